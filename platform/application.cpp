@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+#include "forms.h"
+#include "rtl.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+std::string running_executable_path()
+{
+    char buffer[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+void on_uncaught_failure() { platform::report_fatal_failure(std::current_exception()); }
+
+TApplication g_application(running_executable_path());
+
+}
+
+TApplication* Application = &g_application;
+
+TApplication::TApplication(std::string exe_name)
+    : TComponent(nullptr)
+    , ExeName(std::move(exe_name))
+    , Title(platform::application_title(ExeName))
+{
+    std::set_terminate(on_uncaught_failure);
+}
+
+TApplication::~TApplication()
+{
+    destroy_components();
+    m_window_system.reset();
+}
+
+void TApplication::Initialize() { }
+
+void TApplication::Run()
+{
+    if (MainForm)
+        MainForm->Show();
+    while (!m_terminated)
+        window_system().wait_and_dispatch();
+    m_forms.clear();
+    destroy_components();
+}
+
+void TApplication::register_form(TForm* form)
+{
+    adopt(form);
+    m_forms.push_back(form);
+}
+
+void TApplication::end_event()
+{
+    for (TForm* form : m_forms)
+        form->Canvas->FreeHandle();
+}
+
+void TApplication::HandleException(const Exception& failure)
+{
+    for (TForm* form : m_forms)
+        form->CancelModes();
+    window_system().show_message_box(Title, platform::error_box_text(failure.Message));
+}
+
+platform::WindowSystem& TApplication::window_system()
+{
+    if (!m_window_system)
+        m_window_system = platform::open_display_window_system();
+    return *m_window_system;
+}
+
+void TApplication::use_window_system(std::unique_ptr<platform::WindowSystem> system)
+{
+    m_window_system = std::move(system);
+}
+
+namespace platform {
+
+std::string fatal_failure_text(const char* class_name, const std::string& module, std::uintptr_t address,
+    const std::string& message)
+{
+    char where[32];
+    std::snprintf(where, sizeof where, "%08lX", static_cast<unsigned long>(address & 0xFFFFFFFFu));
+    std::string text = std::string("Exception ") + class_name + " in module " + module + " at " + where + ".\n"
+        + message;
+    if (!message.empty() && message.back() != '.')
+        text += '.';
+    return text + "\n";
+}
+
+void report_fatal_failure(std::exception_ptr failure)
+{
+    const char* class_name = "Exception";
+    std::string message;
+    std::uintptr_t address = 0;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const Exception& known) {
+        class_name = known.ClassName();
+        message = known.Message;
+        Dl_info info {};
+        if (dladdr(known.ExceptAddr(), &info) && info.dli_fbase)
+            address = reinterpret_cast<std::uintptr_t>(known.ExceptAddr()) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    } catch (const std::exception& other) {
+        message = other.what();
+    } catch (...) {
+    }
+    std::string module = Application->ExeName.substr(Application->ExeName.rfind('/') + 1);
+    std::string text = fatal_failure_text(class_name, module, address, message);
+    Application->window_system().show_message_box("Application Error", text);
+    std::exit(1);
+}
+
+}

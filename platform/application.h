@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// The application object: start-up, the event loop, error boxes and the
+// last-resort report of a failed start-up.
+#pragma once
+
+#include "classes.h"
+#include "exceptions.h"
+#include "window_system.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    explicit TApplication(std::string exe_name);
+    ~TApplication() override;
+
+    // Runs the start-up hook; none is registered.
+    void Initialize();
+
+    // Sets Reference to the new form before its construction begins, builds
+    // it from its definition, runs its OnCreate and makes the first form the
+    // main form. When construction fails, Reference is set back to null and
+    // the failure goes on to the last-resort report.
+    template<class Form>
+    void CreateForm(Form*& Reference);
+
+    // Shows the main form and dispatches events until Terminate, then
+    // destroys the forms.
+    void Run();
+    void Terminate() { m_terminated = true; }
+
+    // Runs a handler for an event; a failure that leaves it is shown in the
+    // error box and the event is over. The drawing surfaces are let go after
+    // every event.
+    template<class Handler>
+    void dispatch(Handler&& handler);
+
+    void HandleException(const Exception& failure);
+
+    // The window system, opened on first use (the display for the program).
+    platform::WindowSystem& window_system();
+    platform::WindowSystem* active_window_system() const { return m_window_system.get(); }
+    void use_window_system(std::unique_ptr<platform::WindowSystem> system);
+
+    const std::string ExeName;
+    const std::string Title;
+    TForm* MainForm = nullptr;
+
+private:
+    void register_form(TForm* form);
+    void end_event();
+
+    std::unique_ptr<platform::WindowSystem> m_window_system;
+    bool m_terminated = false;
+    std::vector<TForm*> m_forms;
+};
+
+extern TApplication* Application;
+
+namespace platform {
+
+// The window system the program runs on; opens the X display or ends the
+// process with one line on standard error.
+std::unique_ptr<WindowSystem> open_display_window_system();
+
+// The last-resort report of a failure nothing caught, then exit code 1.
+[[noreturn]] void report_fatal_failure(std::exception_ptr failure);
+
+std::string fatal_failure_text(const char* class_name, const std::string& module, std::uintptr_t address,
+    const std::string& message);
+
+}
+
+template<class Form>
+void TApplication::CreateForm(Form*& Reference)
+{
+    window_system();
+    void* memory = ::operator new(sizeof(Form));
+    Reference = static_cast<Form*>(memory);
+    Form* form;
+    try {
+        form = new (memory) Form(this);
+    } catch (...) {
+        ::operator delete(memory);
+        Reference = nullptr;
+        throw;
+    }
+    register_form(form);
+    form->DoCreate();
+    if (!MainForm)
+        MainForm = form;
+}
+
+template<class Handler>
+void TApplication::dispatch(Handler&& handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const Exception& failure) {
+        end_event();
+        HandleException(failure);
+        return;
+    } catch (const std::bad_alloc&) {
+        end_event();
+        HandleException(Exception("Out of memory"));
+        return;
+    }
+    end_event();
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "classes.h"
+
+TComponent::TComponent(TComponent* owner)
+    : m_owner(owner)
+{
+}
+
+TComponent::~TComponent() { destroy_components(); }
+
+void TComponent::adopt(TComponent* component) { m_components.emplace_back(component); }
+
+void TComponent::destroy_components()
+{
+    while (!m_components.empty()) {
+        std::unique_ptr<TComponent> last = std::move(m_components.back());
+        m_components.pop_back();
+        last.reset();
+    }
+}

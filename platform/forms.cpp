@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+#include "forms.h"
+
+#include "application.h"
+#include "exceptions.h"
+#include "rtl.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace platform {
+
+int text_height_of_zero(int character_height)
+{
+    // The window's font is a bitmap font made in a few sizes; a request
+    // takes the largest size not above it. Pairs of character height and
+    // the height of "0" (the line height).
+    static constexpr std::array<std::array<int, 2>, 6> SIZES { {
+        { 11, 13 },
+        { 13, 16 },
+        { 16, 20 },
+        { 19, 24 },
+        { 24, 29 },
+        { 32, 37 },
+    } };
+    int height = SIZES[0][1];
+    for (const auto& size : SIZES) {
+        if (size[0] <= character_height)
+            height = size[1];
+    }
+    return height;
+}
+
+int scaled_client_size(int client_size, int pixels_per_inch, int font_height, int text_height)
+{
+    int height = font_height;
+    int default_font_height = static_cast<int>(round_half_away(8.0 * pixels_per_inch / 72.0));
+    if (pixels_per_inch != 96 && default_font_height != font_height)
+        height = static_cast<int>(round_half_away(static_cast<double>(font_height) * pixels_per_inch / 96.0));
+    int zero_height = text_height_of_zero(height);
+    if (zero_height == text_height)
+        return client_size;
+    return static_cast<int>(round_half_away(static_cast<double>(client_size) * zero_height / text_height));
+}
+
+}
+
+TCaption& TCaption::operator=(std::string_view text)
+{
+    if (text == m_text)
+        return *this;
+    m_text.assign(text);
+    if (m_form.m_peer)
+        m_form.m_peer->set_title(m_text);
+    return *this;
+}
+
+TForm::TForm(TComponent* Owner)
+    : TComponent(Owner)
+    , Caption(*this)
+    , Canvas(&m_canvas)
+{
+}
+
+TForm::~TForm()
+{
+    m_canvas.FreeHandle();
+    // The timer goes before the window it draws on.
+    destroy_components();
+    m_canvas.attach(nullptr, 0, 0);
+    m_peer.reset();
+}
+
+void TForm::ReadDefinition(std::initializer_list<Setting> settings)
+{
+    for (const Setting& setting : settings) {
+        try {
+            setting.apply();
+        } catch (const Exception& failure) {
+            throw EReadError(std::string("Error reading ") + setting.component + "." + setting.name + ": "
+                + failure.Message);
+        }
+    }
+    create_window();
+}
+
+void TForm::create_window()
+{
+    platform::WindowSystem& system = Application->window_system();
+    int pixels_per_inch = system.screen_pixels_per_inch();
+    int font_height = std::abs(Font.Height);
+    platform::WindowSpec spec;
+    spec.left = Left;
+    spec.top = Top;
+    spec.client_width = platform::scaled_client_size(ClientWidth, pixels_per_inch, font_height, TextHeight);
+    spec.client_height = platform::scaled_client_size(ClientHeight, pixels_per_inch, font_height, TextHeight);
+    spec.color = Color;
+    spec.caption = Caption.str();
+    spec.application_title = Application->Title;
+    m_peer = system.create_window(*this, spec);
+    ClientWidth = spec.client_width;
+    ClientHeight = spec.client_height;
+    m_canvas.attach(m_peer.get(), ClientWidth, ClientHeight);
+}
+
+void TForm::Show()
+{
+    if (m_peer)
+        m_peer->show();
+}
+
+void TForm::CancelModes()
+{
+    m_router.cancel_capture();
+    if (m_peer)
+        m_peer->release_pointer_capture();
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        Application->dispatch([this] { OnCreate(this); });
+}
+
+void TForm::close_requested()
+{
+    if (Application->MainForm == this)
+        Application->Terminate();
+}
+
+void TForm::pointer_input(const platform::PointerInput& input)
+{
+    std::optional<platform::PointerDelivery> delivery = m_router.route(input);
+    if (!delivery)
+        return;
+    const platform::PointerDelivery& event = *delivery;
+    Application->dispatch([this, &event] {
+        switch (event.action) {
+        case platform::PointerAction::Press:
+            if (OnMouseDown)
+                OnMouseDown(this, event.button, event.shift, event.x, event.y);
+            break;
+        case platform::PointerAction::Release:
+            if (OnMouseUp)
+                OnMouseUp(this, event.button, event.shift, event.x, event.y);
+            break;
+        case platform::PointerAction::Move:
+            if (OnMouseMove)
+                OnMouseMove(this, event.shift, event.x, event.y);
+            break;
+        }
+    });
+}
+
+TTimer::TTimer(TComponent* Owner)
+    : TComponent(Owner)
+{
+}
+
+TTimer::~TTimer() { m_peer.reset(); }
+
+void TTimer::SetInterval(unsigned Interval)
+{
+    m_interval = Interval;
+    update_timer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent OnTimer)
+{
+    m_on_timer = std::move(OnTimer);
+    update_timer();
+}
+
+void TTimer::SetEnabled(bool Enabled)
+{
+    m_enabled = Enabled;
+    update_timer();
+}
+
+void TTimer::update_timer()
+{
+    m_peer.reset();
+    if (m_interval == 0 || !m_enabled || !m_on_timer)
+        return;
+    m_peer = Application->window_system().start_timer(m_interval, [this] { tick(); });
+    if (!m_peer)
+        throw EOutOfResources("Not enough timers available");
+}
+
+void TTimer::tick()
+{
+    Application->dispatch([this] { m_on_timer(this); });
+}

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// Forms, their timer component, and how a form is built from its stored
+// definition.
+#pragma once
+
+#include "classes.h"
+#include "graphics.h"
+#include "pointer_delivery.h"
+#include "window_system.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
+// Colours as 0x00RRGGBB; clBtnFace is the face colour of buttons.
+using TColor = std::uint32_t;
+inline constexpr TColor clBtnFace = 0xF0F0F0;
+inline constexpr TColor clWindowText = 0x000000;
+
+struct TFont {
+    int Height = -11; // negative: character height in pixels
+    std::string Name = "MS Sans Serif";
+    TColor Color = clWindowText;
+};
+
+class TForm;
+
+// The window title: assigning a text byte for byte equal to the current
+// title does nothing; any other text becomes the title.
+class TCaption {
+public:
+    explicit TCaption(TForm& form)
+        : m_form(form)
+    {
+    }
+    TCaption& operator=(std::string_view text);
+    operator const std::string&() const { return m_text; }
+    const std::string& str() const { return m_text; }
+
+private:
+    TForm& m_form;
+    std::string m_text;
+};
+
+class TForm : public TComponent {
+public:
+    explicit TForm(TComponent* Owner);
+    ~TForm() override;
+
+    int Left = 0;
+    int Top = 0;
+    TFormBorderStyle BorderStyle = bsSizeable;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TColor Color = clBtnFace;
+    TFont Font;
+    bool OldCreateOrder = false;
+    int PixelsPerInch = 96;
+    int TextHeight = 13;
+    TCaption Caption;
+    TCanvas* Canvas;
+
+    TNotifyEvent OnCreate;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+    void Show();
+    // Ends a pointer capture without reporting a release.
+    void CancelModes();
+    // Called by the window system for every pointer event on the window.
+    void pointer_input(const platform::PointerInput& input);
+    // Runs OnCreate; a failure is reported and creation goes on.
+    void DoCreate();
+    void close_requested();
+    platform::WindowPeer* peer() const { return m_peer.get(); }
+
+protected:
+    // One stored setting: which component and setting, and how to apply it.
+    struct Setting {
+        const char* component;
+        const char* name;
+        std::function<void()> apply;
+    };
+    // Applies the stored settings in order, then creates the system window
+    // (scaled to the screen) and applies the client size. A setting that
+    // fails raises EReadError naming it.
+    void ReadDefinition(std::initializer_list<Setting> settings);
+
+private:
+    friend class TCaption;
+    void create_window();
+
+    TCanvas m_canvas;
+    std::unique_ptr<platform::WindowPeer> m_peer;
+    platform::PointerRouter m_router;
+};
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* Owner);
+    ~TTimer() override;
+
+    void SetInterval(unsigned Interval);
+    void SetOnTimer(TNotifyEvent OnTimer);
+    void SetEnabled(bool Enabled);
+    unsigned Interval() const { return m_interval; }
+
+private:
+    // Restarts the timer when it has an interval, a handler and is enabled;
+    // raises EOutOfResources when no timer can be had.
+    void update_timer();
+    void tick();
+
+    unsigned m_interval = 1000;
+    bool m_enabled = true;
+    TNotifyEvent m_on_timer;
+    std::unique_ptr<platform::TimerPeer> m_peer;
+};
+
+namespace platform {
+
+// The client size after scaling to a screen of pixels_per_inch, for a
+// window defined at 96 pixels per inch with an 11-pixel font whose "0" is
+// text_height pixels high.
+int scaled_client_size(int client_size, int pixels_per_inch, int font_height, int text_height);
+
+// Height of "0" in the window's font at a character height in pixels.
+int text_height_of_zero(int character_height);
+
+}

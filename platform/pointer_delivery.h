@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "classes.h"
+
+#include <optional>
+
+namespace platform {
+
+enum class PointerAction { Press, Release, Move };
+enum class PhysicalButton { Left, Middle, Right, Other };
+
+// One pointer event as the system reports it, in client coordinates.
+struct PointerInput {
+    PointerAction action = PointerAction::Move;
+    PhysicalButton button = PhysicalButton::Other;
+    int x = 0;
+    int y = 0;
+    bool inside_client = false;
+    bool double_click = false;
+    TShiftState shift = 0;
+};
+
+struct PointerDelivery {
+    PointerAction action;
+    TMouseButton button;
+    TShiftState shift;
+    int x;
+    int y;
+};
+
+// Decides which pointer events reach the window's handlers. A left press
+// captures the pointer until the left release: meanwhile everything is
+// delivered wherever the pointer is. Otherwise only events over the client
+// area are. Other buttons never reach the handlers.
+class PointerRouter {
+public:
+    std::optional<PointerDelivery> route(const PointerInput& input);
+    // The capture ends without a release (an error box opened).
+    void cancel_capture() { m_captured = false; }
+    bool captured() const { return m_captured; }
+
+private:
+    bool m_captured = false;
+};
+
+}

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "rtl.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+std::uint32_t RandSeed = 0;
+
+namespace {
+
+std::uint32_t milliseconds_since_boot()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+platform::RandomizeClock g_randomize_clock = milliseconds_since_boot;
+
+}
+
+std::string ExtractFileDir(std::string_view path)
+{
+    std::size_t separator = path.rfind('/');
+    if (separator == std::string_view::npos)
+        return {};
+    if (separator > 0 && path[separator - 1] != '/')
+        return std::string(path.substr(0, separator));
+    return std::string(path.substr(0, separator + 1));
+}
+
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+
+void Randomize() { RandSeed = g_randomize_clock(); }
+
+std::int32_t Random(std::int32_t range)
+{
+    RandSeed = RandSeed * 134775813u + 1u;
+    return static_cast<std::int32_t>((std::uint64_t { RandSeed } * static_cast<std::uint32_t>(range)) >> 32);
+}
+
+namespace platform {
+
+std::string application_title(std::string_view executable_path)
+{
+    std::size_t separator = executable_path.rfind('/');
+    std::string_view name = separator == std::string_view::npos ? executable_path : executable_path.substr(separator + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    return title;
+}
+
+std::string error_box_text(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+std::string system_error_text(int error_number)
+{
+    std::string text = std::strerror(error_number);
+    while (!text.empty()) {
+        unsigned char last = static_cast<unsigned char>(text.back());
+        if (last > ' ' && last != '.')
+            break;
+        text.pop_back();
+    }
+    return text;
+}
+
+std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
+
+void set_randomize_clock(RandomizeClock clock) { g_randomize_clock = clock ? clock : milliseconds_since_boot; }
+
+}

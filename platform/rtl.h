@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// Run-time operations with the names the program's code uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The folder part of a path: everything before the last "/", without it,
+// except that a root "/" or a run of separators is kept.
+std::string ExtractFileDir(std::string_view path);
+
+std::string IntToStr(std::int64_t value);
+
+// The generator's state: a 32-bit linear congruential generator.
+extern std::uint32_t RandSeed;
+
+// Seeds RandSeed from a clock (milliseconds since the system started).
+void Randomize();
+
+// A pseudo-random integer in 0..range-1, each value equally likely.
+std::int32_t Random(std::int32_t range);
+
+namespace platform {
+
+// The application title: the file name after the last "/", cut at its first
+// ".", lower case after the first character.
+std::string application_title(std::string_view executable_path);
+
+// The error box's text: a "." is added when the message ends in a character
+// above ".".
+std::string error_box_text(std::string_view message);
+
+// The system's description of an error number, without trailing blanks,
+// control characters and periods.
+std::string system_error_text(int error_number);
+
+// Rounds to the nearest integer, halves away from zero.
+std::int64_t round_half_away(double value);
+
+// Test seam: the clock Randomize reads.
+using RandomizeClock = std::uint32_t (*)();
+void set_randomize_clock(RandomizeClock clock);
+
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// What the layer's classes need from a windowing system. The X11 system
+// implements it for the program; tests put in fakes.
+#pragma once
+
+#include "bmp/picture.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TForm;
+
+namespace platform {
+
+// A picture held by the display server, made once from decoded pixels.
+class NativePicture {
+public:
+    virtual ~NativePicture() = default;
+};
+
+class TimerPeer {
+public:
+    virtual ~TimerPeer() = default;
+};
+
+struct WindowSpec {
+    int left = 0;
+    int top = 0;
+    int client_width = 0;
+    int client_height = 0;
+    std::uint32_t color = 0; // 0x00RRGGBB
+    std::string caption;
+    std::string application_title;
+};
+
+// One system window. The drawing surface is obtained once and held until
+// the event that drew on it has been handled.
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+    virtual void set_title(const std::string& title) = 0;
+    virtual void show() = 0;
+    virtual bool obtain_surface() = 0;
+    virtual void release_surface() = 0;
+    // Copies the part (source_x, source_y, width, height) of a picture to
+    // (x, y); the caller has already clipped it to the client area.
+    virtual void copy_picture(const NativePicture& picture, int source_x, int source_y, int width, int height, int x,
+        int y)
+        = 0;
+    virtual void release_pointer_capture() = 0;
+};
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+    // Vertical resolution of the screen, in pixels per inch.
+    virtual int screen_pixels_per_inch() = 0;
+    virtual std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSpec& spec) = 0;
+    // Calls tick every interval; nullptr when no timer can be had.
+    virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
+    // nullptr when the system keeps no server-side pictures.
+    virtual std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) = 0;
+    // A modal box that keeps dispatching the thread's events until OK.
+    virtual void show_message_box(const std::string& caption, const std::string& text) = 0;
+    // Waits for the next events and dispatches them.
+    virtual void wait_and_dispatch() = 0;
+};
+
+// Faults a test build can switch on; the program itself never does.
+struct FaultSeams {
+    bool timer_start_fails = false;
+    int surface_failures = 0; // the next this many surface requests fail
+};
+FaultSeams& fault_seams();
+
+}

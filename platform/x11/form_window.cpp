@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "form_window.h"
+
+#include "../forms.h"
+#include "application_icon.h"
+#include "x11_window_system.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+namespace platform {
+
+namespace {
+
+PhysicalButton physical_button(int fltk_button)
+{
+    switch (fltk_button) {
+    case FL_LEFT_MOUSE:
+        return PhysicalButton::Left;
+    case FL_MIDDLE_MOUSE:
+        return PhysicalButton::Middle;
+    case FL_RIGHT_MOUSE:
+        return PhysicalButton::Right;
+    default:
+        return PhysicalButton::Other;
+    }
+}
+
+TShiftState shift_state(int state)
+{
+    TShiftState shift = 0;
+    if (state & FL_SHIFT)
+        shift |= ssShift;
+    if (state & FL_ALT)
+        shift |= ssAlt;
+    if (state & FL_CTRL)
+        shift |= ssCtrl;
+    if (state & FL_BUTTON1)
+        shift |= ssLeft;
+    if (state & FL_BUTTON2)
+        shift |= ssMiddle;
+    if (state & FL_BUTTON3)
+        shift |= ssRight;
+    return shift;
+}
+
+}
+
+FormWindow::FormWindow(TForm& form, const WindowSpec& spec)
+    : Fl_Window(spec.left, spec.top, spec.client_width, spec.client_height)
+    , m_form(form)
+    , m_title(spec.caption)
+    , m_icon_label(spec.application_title)
+    , m_color(fl_rgb_color((spec.color >> 16) & 0xFF, (spec.color >> 8) & 0xFF, spec.color & 0xFF))
+{
+    end();
+    box(FL_FLAT_BOX);
+    color(m_color);
+    label(m_title.c_str(), m_icon_label.c_str());
+    xclass(m_icon_label.c_str());
+    size_range(spec.client_width, spec.client_height, spec.client_width, spec.client_height);
+    force_position(1);
+    callback(on_close, this);
+    if (const Fl_RGB_Image* image = application_icon())
+        icon(image);
+}
+
+FormWindow::~FormWindow()
+{
+    if (m_gc)
+        XFreeGC(fl_display, m_gc);
+    hide();
+}
+
+void FormWindow::on_close(Fl_Widget*, void* data)
+{
+    // Escape on a window calls this too; only the window manager's close
+    // request closes the form.
+    if (Fl::event() == FL_CLOSE)
+        static_cast<FormWindow*>(data)->m_form.close_requested();
+}
+
+void FormWindow::draw()
+{
+    fl_rectf(0, 0, w(), h(), m_color);
+}
+
+int FormWindow::handle(int event)
+{
+    switch (event) {
+    case FL_PUSH:
+    case FL_RELEASE:
+    case FL_DRAG:
+    case FL_MOVE:
+        deliver_pointer(event);
+        return 1;
+    case FL_ENTER:
+    case FL_LEAVE:
+    case FL_MOUSEWHEEL:
+        return 1;
+    default:
+        return Fl_Window::handle(event);
+    }
+}
+
+void FormWindow::deliver_pointer(int event)
+{
+    PointerInput input;
+    input.action = event == FL_PUSH ? PointerAction::Press
+        : event == FL_RELEASE      ? PointerAction::Release
+                                   : PointerAction::Move;
+    if (input.action != PointerAction::Move)
+        input.button = physical_button(Fl::event_button());
+    input.x = Fl::event_x();
+    input.y = Fl::event_y();
+    input.inside_client = input.x >= 0 && input.y >= 0 && input.x < w() && input.y < h();
+    // Every second press of a run of quick clicks is a double click.
+    input.double_click = event == FL_PUSH && (Fl::event_clicks() & 1) != 0;
+    input.shift = shift_state(Fl::event_state());
+    m_form.pointer_input(input);
+}
+
+void FormWindow::set_title(const std::string& title)
+{
+    m_title = title;
+    label(m_title.c_str(), m_icon_label.c_str());
+}
+
+void FormWindow::show()
+{
+    Fl_Window::show();
+    set_dialog_hints();
+}
+
+// A dialog frame: the window manager offers Move and Close only.
+void FormWindow::set_dialog_hints()
+{
+    struct {
+        unsigned long flags, functions, decorations;
+        long input_mode;
+        unsigned long status;
+    } hints { 1 | 2, 4 | 32, 2 | 8 | 16, 0, 0 }; // MWM_FUNC_MOVE|CLOSE, MWM_DECOR_BORDER|TITLE|MENU
+    Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, fl_xid(this), motif, motif, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(&hints), 5);
+}
+
+bool FormWindow::obtain_surface()
+{
+    FaultSeams& seams = fault_seams();
+    if (seams.surface_failures > 0) {
+        --seams.surface_failures;
+        return false;
+    }
+    if (!m_gc && shown()) {
+        XGCValues values {};
+        // No GraphicsExpose or NoExpose events: nothing needs them.
+        values.graphics_exposures = False;
+        m_gc = XCreateGC(fl_display, fl_xid(this), GCGraphicsExposures, &values);
+    }
+    return true;
+}
+
+void FormWindow::copy_picture(const NativePicture& picture, int source_x, int source_y, int width, int height,
+    int x, int y)
+{
+    if (!shown() || !m_gc)
+        return;
+    const auto& server_picture = static_cast<const ServerPicture&>(picture);
+    XCopyArea(fl_display, server_picture.pixmap(), fl_xid(this), m_gc, source_x, source_y,
+        static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
+}
+
+void FormWindow::release_pointer_capture()
+{
+    if (Fl::pushed() == this)
+        Fl::pushed(nullptr);
+    if (fl_display)
+        XUngrabPointer(fl_display, CurrentTime);
+}
+
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "../window_system.h"
+
+#include <FL/Fl_Window.H>
+#include <X11/Xlib.h>
+#include <string>
+
+class TForm;
+
+namespace platform {
+
+// The system window of a form: a fixed dialog frame whose client area is
+// the whole FLTK window. It paints only its background colour; everything
+// else is drawn straight onto it between repaints.
+class FormWindow final : public Fl_Window, public WindowPeer {
+public:
+    FormWindow(TForm& form, const WindowSpec& spec);
+    ~FormWindow() override;
+
+    int handle(int event) override;
+    void draw() override;
+
+    void set_title(const std::string& title) override;
+    void show() override;
+    bool obtain_surface() override;
+    void release_surface() override { }
+    void copy_picture(const NativePicture& picture, int source_x, int source_y, int width, int height, int x,
+        int y) override;
+    void release_pointer_capture() override;
+
+private:
+    static void on_close(Fl_Widget* widget, void* data);
+    void deliver_pointer(int event);
+    void set_dialog_hints();
+
+    TForm& m_form;
+    std::string m_title;
+    std::string m_icon_label;
+    Fl_Color m_color;
+    GC m_gc = nullptr;
+};
+
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "x11_window_system.h"
+
+#include <FL/x.H>
+#include <X11/Xutil.h>
+#include <bit>
+
+namespace platform {
+
+namespace {
+
+// Places an 8-bit channel into a TrueColor mask of any width and position.
+unsigned long place_channel(std::uint32_t value, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = std::countr_zero(mask);
+    int width = std::popcount(mask);
+    unsigned long scaled = width >= 8 ? value << (width - 8) : value >> (8 - width);
+    return (scaled << shift) & mask;
+}
+
+}
+
+ServerPicture::~ServerPicture() { XFreePixmap(m_display, m_pixmap); }
+
+std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture)
+{
+    Visual* visual = fl_visual->visual;
+    if (fl_visual->c_class != TrueColor || picture.empty())
+        return nullptr;
+    int depth = fl_visual->depth;
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+        static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), 32, 0);
+    if (!image)
+        return nullptr;
+    std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(picture.height));
+    image->data = data.data();
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint32_t rgb = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+            unsigned long pixel = place_channel((rgb >> 16) & 0xFF, visual->red_mask)
+                | place_channel((rgb >> 8) & 0xFF, visual->green_mask) | place_channel(rgb & 0xFF, visual->blue_mask);
+            XPutPixel(image, x, y, pixel);
+        }
+    }
+    Pixmap pixmap = XCreatePixmap(display, RootWindow(display, fl_screen), static_cast<unsigned>(picture.width),
+        static_cast<unsigned>(picture.height), static_cast<unsigned>(depth));
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(picture.width),
+        static_cast<unsigned>(picture.height));
+    XFreeGC(display, gc);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return std::make_unique<ServerPicture>(display, pixmap);
+}
+
+}

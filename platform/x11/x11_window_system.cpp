@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "x11_window_system.h"
+
+#include "../application.h"
+#include "form_window.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/x.H>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A repeating timer on FLTK's timeouts. A tick that comes late is not made
+// up: the next one is due at the next whole interval after it, so at most
+// one tick is ever pending.
+class FltkTimer final : public TimerPeer {
+public:
+    FltkTimer(unsigned interval_ms, std::function<void()> tick)
+        : m_interval(std::chrono::milliseconds(interval_ms))
+        , m_tick(std::move(tick))
+        , m_due(Clock::now() + m_interval)
+    {
+        Fl::add_timeout(seconds(m_interval), on_timeout, this);
+    }
+    ~FltkTimer() override { Fl::remove_timeout(on_timeout, this); }
+
+private:
+    static double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+    static void on_timeout(void* data)
+    {
+        auto* timer = static_cast<FltkTimer*>(data);
+        Clock::time_point now = Clock::now();
+        timer->m_due += timer->m_interval;
+        if (timer->m_due <= now)
+            timer->m_due += ((now - timer->m_due) / timer->m_interval + 1) * timer->m_interval;
+        Fl::add_timeout(seconds(timer->m_due - now), on_timeout, timer);
+        // The tick may open an error box that runs ticks of its own; the
+        // next timeout is already set.
+        timer->m_tick();
+    }
+
+    Clock::duration m_interval;
+    std::function<void()> m_tick;
+    Clock::time_point m_due;
+};
+
+}
+
+std::unique_ptr<WindowSystem> open_display_window_system()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server\n",
+            Application->Title.c_str(), name ? name : "");
+        std::exit(1);
+    }
+    return std::make_unique<X11WindowSystem>(display);
+}
+
+X11WindowSystem::X11WindowSystem(Display* display)
+    : m_display(display)
+{
+    fl_open_display(display);
+    fl_message_hotspot(0);
+}
+
+X11WindowSystem::~X11WindowSystem() = default;
+
+int X11WindowSystem::screen_pixels_per_inch()
+{
+    int height_mm = DisplayHeightMM(m_display, fl_screen);
+    if (height_mm <= 0)
+        return 96;
+    return static_cast<int>(std::lround(DisplayHeight(m_display, fl_screen) * 25.4 / height_mm));
+}
+
+std::unique_ptr<WindowPeer> X11WindowSystem::create_window(TForm& form, const WindowSpec& spec)
+{
+    return std::make_unique<FormWindow>(form, spec);
+}
+
+std::unique_ptr<TimerPeer> X11WindowSystem::start_timer(unsigned interval_ms, std::function<void()> tick)
+{
+    if (fault_seams().timer_start_fails)
+        return nullptr;
+    return std::make_unique<FltkTimer>(interval_ms, std::move(tick));
+}
+
+std::unique_ptr<NativePicture> X11WindowSystem::upload_picture(const bmp::Picture& picture)
+{
+    return upload_server_picture(m_display, picture);
+}
+
+void X11WindowSystem::show_message_box(const std::string& caption, const std::string& text)
+{
+    fl_close = "OK";
+    fl_message_title(caption.c_str());
+    fl_alert("%s", text.c_str());
+}
+
+void X11WindowSystem::wait_and_dispatch() { Fl::wait(1e20); }
+
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The window system of the program: FLTK 1.3 over an X display.
+#pragma once
+
+#include "../window_system.h"
+
+#include <X11/Xlib.h>
+
+namespace platform {
+
+class X11WindowSystem final : public WindowSystem {
+public:
+    explicit X11WindowSystem(Display* display);
+    ~X11WindowSystem() override;
+
+    int screen_pixels_per_inch() override;
+    std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSpec& spec) override;
+    std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) override;
+    std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) override;
+    void show_message_box(const std::string& caption, const std::string& text) override;
+    void wait_and_dispatch() override;
+
+private:
+    Display* m_display;
+};
+
+// A picture kept on the server as a pixmap of the screen's depth.
+class ServerPicture final : public NativePicture {
+public:
+    ServerPicture(Display* display, Pixmap pixmap)
+        : m_display(display)
+        , m_pixmap(pixmap)
+    {
+    }
+    ~ServerPicture() override;
+    Pixmap pixmap() const { return m_pixmap; }
+
+private:
+    Display* m_display;
+    Pixmap m_pixmap;
+};
+
+std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture);
+
+}

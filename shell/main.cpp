@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// The program's entry: the application's start-up order, nothing else.
+#include "Unit1.h"
+
+int main()
+{
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->Run();
+    return 0;
+}

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// Writes the project's tiles (grass, water, sand) and icon as 24-bit
+// bitmaps into the folder given. Deterministic: the same files every run.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+using Painter = std::function<Rgb(int x, int y)>;
+
+std::uint32_t noise(int x, int y, std::uint32_t seed)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+int clamp_channel(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.push_back(value & 0xFF);
+    out.push_back((value >> 8) & 0xFF);
+}
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    put_u16(out, value & 0xFFFF);
+    put_u16(out, value >> 16);
+}
+
+bool write_bmp(const std::string& path, int size, const Painter& paint)
+{
+    std::uint32_t stride = (static_cast<std::uint32_t>(size) * 3 + 3) & ~3u;
+    std::uint32_t data_size = stride * static_cast<std::uint32_t>(size);
+    std::vector<std::uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    put_u32(out, 54 + data_size);
+    put_u32(out, 0);
+    put_u32(out, 54);
+    put_u32(out, 40);
+    put_u32(out, static_cast<std::uint32_t>(size));
+    put_u32(out, static_cast<std::uint32_t>(size));
+    put_u16(out, 1);
+    put_u16(out, 24);
+    put_u32(out, 0);
+    put_u32(out, data_size);
+    put_u32(out, 2835);
+    put_u32(out, 2835);
+    put_u32(out, 0);
+    put_u32(out, 0);
+    for (int row = size - 1; row >= 0; --row) {
+        for (int x = 0; x < size; ++x) {
+            Rgb c = paint(x, row);
+            out.push_back(static_cast<std::uint8_t>(clamp_channel(c.b)));
+            out.push_back(static_cast<std::uint8_t>(clamp_channel(c.g)));
+            out.push_back(static_cast<std::uint8_t>(clamp_channel(c.r)));
+        }
+        out.resize(out.size() + (stride - static_cast<std::uint32_t>(size) * 3), 0);
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file);
+}
+
+Rgb grass(int x, int y)
+{
+    int n = static_cast<int>(noise(x, y, 1) % 40);
+    bool blade = noise(x / 2, y, 7) % 9 == 0;
+    return blade ? Rgb { 40, 150 + n / 2, 30 } : Rgb { 60 + n / 3, 120 + n, 40 + n / 4 };
+}
+
+Rgb water(int x, int y)
+{
+    double wave = std::sin((x + 2.0 * y) * 0.35) + std::sin((x - y) * 0.21);
+    int n = static_cast<int>(noise(x, y, 2) % 16);
+    int light = static_cast<int>(wave * 18);
+    return { 30 + light / 2, 90 + light + n, 180 + light + n };
+}
+
+Rgb sand(int x, int y)
+{
+    int n = static_cast<int>(noise(x, y, 3) % 30);
+    bool pebble = noise(x / 3, y / 3, 5) % 23 == 0;
+    return pebble ? Rgb { 150, 130, 100 } : Rgb { 220 + n / 3, 195 + n / 2, 130 + n };
+}
+
+Rgb icon(int x, int y)
+{
+    Painter cells[3] = { grass, water, sand };
+    int cell = ((x / 16) + 2 * (y / 16)) % 3;
+    if (x % 16 == 0 || y % 16 == 0)
+        return { 40, 40, 40 };
+    return cells[cell](x, y);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::string folder = argc > 1 ? argv[1] : ".";
+    bool ok = write_bmp(folder + "/tile0.bmp", 60, grass) && write_bmp(folder + "/tile1.bmp", 60, water)
+        && write_bmp(folder + "/tile2.bmp", 60, sand) && write_bmp(folder + "/mapview-icon.bmp", 32, icon);
+    if (!ok) {
+        std::fprintf(stderr, "make-assets: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
