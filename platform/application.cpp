@@ -49,7 +49,6 @@ void TApplication::Run()
         MainForm->Show();
     while (!m_terminated)
         window_system().wait_and_dispatch();
-    m_forms.clear();
     destroy_components();
 }
 
@@ -57,6 +56,13 @@ void TApplication::register_form(TForm* form)
 {
     adopt(form);
     m_forms.push_back(form);
+}
+
+void TApplication::unregister_form(TForm* form)
+{
+    std::erase(m_forms, form);
+    if (MainForm == form)
+        MainForm = nullptr;
 }
 
 void TApplication::end_event()

@@ -42,6 +42,8 @@ public:
     void dispatch(Handler&& handler);
 
     void HandleException(const Exception& failure);
+    // A form being destroyed leaves the application's list.
+    void unregister_form(TForm* form);
 
     // The window system, opened on first use (the display for the program).
     platform::WindowSystem& window_system();

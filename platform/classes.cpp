@@ -6,7 +6,23 @@ TComponent::TComponent(TComponent* owner)
 {
 }
 
-TComponent::~TComponent() { destroy_components(); }
+TComponent::~TComponent()
+{
+    destroy_components();
+    if (m_owner)
+        m_owner->remove(this);
+}
+
+void TComponent::remove(TComponent* component)
+{
+    for (auto it = m_components.begin(); it != m_components.end(); ++it) {
+        if (it->get() == component) {
+            it->release();
+            m_components.erase(it);
+            return;
+        }
+    }
+}
 
 void TComponent::adopt(TComponent* component) { m_components.emplace_back(component); }
 

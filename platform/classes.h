@@ -29,6 +29,8 @@ public:
     // Takes ownership of a component built elsewhere (CreateForm's forms).
     void adopt(TComponent* component);
     void destroy_components();
+    // Leaves the owner's list without being destroyed by it.
+    void remove(TComponent* component);
 
 private:
     TComponent* m_owner;

@@ -64,6 +64,7 @@ TForm::TForm(TComponent* Owner)
 
 TForm::~TForm()
 {
+    Application->unregister_form(this);
     m_canvas.FreeHandle();
     // The timer goes before the window it draws on.
     destroy_components();

@@ -7,27 +7,25 @@ namespace bmp {
 
 namespace {
 
-// Scales a channel value of any width to 8 bits: wider channels keep their
-// top bits, narrower ones are stretched so that a full channel is 255.
+// Scales a channel value of any width to 0..255, rounded, so that a full
+// channel is 255 whatever its width.
 struct ChannelScale {
     std::uint32_t mask;
     int shift;
-    int drop;
-    std::uint32_t max;
+    std::uint64_t max;
 
     explicit ChannelScale(const ChannelMask& channel)
         : mask(channel.mask)
         , shift(channel.shift)
-        , drop(channel.width > 8 ? channel.width - 8 : 0)
-        , max(channel.width > 0 && channel.width < 8 ? (1u << channel.width) - 1 : 0)
+        , max(channel.width == 8 || channel.width == 0 ? 0 : (std::uint64_t { 1 } << channel.width) - 1)
     {
     }
     std::uint32_t operator()(std::uint32_t pixel) const
     {
         std::uint32_t value = (pixel & mask) >> shift;
         if (max != 0)
-            return (value * 255 + max / 2) / max;
-        return value >> drop;
+            return static_cast<std::uint32_t>((value * std::uint64_t { 255 } + max / 2) / max);
+        return value;
     }
 };
 

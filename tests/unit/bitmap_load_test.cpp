@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "bmp_builder.h"
+#include "vcl.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::BmpBuilder;
+
+class BitmapLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("mapview-load-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    // The message LoadFromFile raises, or "" when it loads.
+    static std::string load_message(const std::string& path, TBitmap& bitmap)
+    {
+        try {
+            bitmap.LoadFromFile(path);
+        } catch (const Exception& failure) {
+            return failure.Message;
+        }
+        return "";
+    }
+
+    fs::path folder;
+};
+
+TEST_F(BitmapLoadTest, FailuresGiveTheTableMessagesAndLeaveTheBitmapEmpty)
+{
+    std::vector<std::uint8_t> good = BmpBuilder().file_header(54).info_header(1, 1, 24).raw({ 1, 2, 3, 0 }).bytes;
+    std::vector<std::uint8_t> not_bm = good;
+    not_bm[0] = 'X';
+    std::vector<std::uint8_t> planes = BmpBuilder().file_header(54).info_header(1, 1, 24, 0, 0, 2).raw({ 1, 2, 3, 0 }).bytes;
+    std::vector<std::uint8_t> cut_palette = BmpBuilder().file_header(54).info_header(1, 1, 8).color(0).bytes;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        { "one_byte.bmp", { 'B' }, "Stream read error" },
+        { "thirteen.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 13), "Stream read error" },
+        { "not_bm.bmp", not_bm, "Bitmap image is not valid" },
+        { "planes.bmp", planes, "Bitmap image is not valid" },
+        { "cut_palette.bmp", cut_palette, "Stream read error" },
+        { "good.bmp", good, "" },
+    };
+    for (const Case& c : cases) {
+        TBitmap bitmap;
+        bitmap.assign_picture({ 1, 1, { 0 } });
+        EXPECT_EQ(load_message(write(c.name, c.bytes), bitmap), c.message) << c.name;
+        EXPECT_EQ(bitmap.Empty(), *c.message != '\0') << c.name;
+    }
+}
+
+TEST_F(BitmapLoadTest, ZeroByteFileLoadsAsAnEmptyBitmap)
+{
+    TBitmap bitmap;
+    EXPECT_EQ(load_message(write("empty.bmp", {}), bitmap), "");
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_EQ(bitmap.Width(), 0);
+}
+
+TEST_F(BitmapLoadTest, UnopenableFilesNameTheAbsolutePathAndTheSystemText)
+{
+    TBitmap bitmap;
+    fs::current_path(folder);
+    EXPECT_EQ(load_message("images/0.bmp", bitmap),
+        "Cannot open file \"" + (folder / "images/0.bmp").string() + "\". No such file or directory");
+    fs::create_directory(folder / "dir.bmp");
+    EXPECT_EQ(load_message((folder / "dir.bmp").string(), bitmap),
+        "Cannot open file \"" + (folder / "dir.bmp").string() + "\". Is a directory");
+    std::string fifo = (folder / "fifo.bmp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(load_message(fifo, bitmap), "Cannot open file \"" + fifo + "\". No such device");
+    fs::current_path("/");
+}
+
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// Builds small BMP files byte by byte for tests.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace testing_support {
+
+class BmpBuilder {
+public:
+    BmpBuilder& u8(std::uint8_t v)
+    {
+        bytes.push_back(v);
+        return *this;
+    }
+    BmpBuilder& u16(std::uint32_t v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
+    BmpBuilder& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    BmpBuilder& raw(std::initializer_list<std::uint8_t> values)
+    {
+        bytes.insert(bytes.end(), values);
+        return *this;
+    }
+    // The 14-byte file header.
+    BmpBuilder& file_header(std::uint32_t pixel_offset)
+    {
+        return raw({ 'B', 'M' }).u32(0).u32(0).u32(pixel_offset);
+    }
+    // A 40-byte info header.
+    BmpBuilder& info_header(std::int32_t width, std::int32_t height, int bits, std::uint32_t compression = 0,
+        std::uint32_t colors_used = 0, int planes = 1)
+    {
+        return u32(40)
+            .u32(static_cast<std::uint32_t>(width))
+            .u32(static_cast<std::uint32_t>(height))
+            .u16(static_cast<std::uint32_t>(planes))
+            .u16(static_cast<std::uint32_t>(bits))
+            .u32(compression)
+            .u32(0)
+            .u32(0)
+            .u32(0)
+            .u32(colors_used)
+            .u32(0);
+    }
+    BmpBuilder& color(std::uint32_t rgb) { return u8(rgb & 0xFF).u8((rgb >> 8) & 0xFF).u8((rgb >> 16) & 0xFF).u8(0); }
+
+    std::vector<std::uint8_t> bytes;
+};
+
+}

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "view_fixture.h"
+
+namespace {
+
+using testing_support::Copy;
+using testing_support::ViewFixture;
+
+struct Request {
+    int x, y;
+    const TGraphic* graphic;
+};
+
+class RecordingCanvas final : public TCanvas {
+public:
+    void Draw(int X, int Y, const TGraphic* Graphic) override { requests.push_back({ X, Y, Graphic }); }
+    std::vector<Request> requests;
+};
+
+class PaintingTest : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        create_form();
+        log.events.clear();
+    }
+    void tick() { fake_system->last_timer->tick(); }
+    std::vector<std::string> titles() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& event : log.events) {
+            if (event.starts_with("title:"))
+                found.push_back(event.substr(6));
+        }
+        return found;
+    }
+};
+
+TEST_F(PaintingTest, RequestsGoColumnByColumnAtTheOffset)
+{
+    struct Case {
+        int mx, my;
+    } cases[] = { { 0, 0 }, { 120, 120 }, { 30, 0 } };
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        Form1->Canvas = &canvas;
+        Mx = c.mx;
+        MY = c.my;
+        Form1->Timer1Timer(Form1->Timer1);
+        ASSERT_EQ(canvas.requests.size(), 100u);
+        for (int n = 0; n < 100; ++n) {
+            int i = n / 10, j = n % 10;
+            const Request& request = canvas.requests[n];
+            ASSERT_EQ(request.x, i * 60 - c.mx) << n;
+            ASSERT_EQ(request.y, j * 60 - c.my) << n;
+            ASSERT_EQ(request.graphic, Tiles[Map[i][j]]) << n;
+        }
+    }
+}
+
+TEST_F(PaintingTest, StatusLineShowsSignedValuesAndIsSentOnlyWhenItChanges)
+{
+    struct Case {
+        int star_x, star_y, mx, my;
+        const char* line;
+    } cases[] = {
+        { 0, 0, 0, 0, "StarX=0 StarY=0 Mx=0 MY=0" },
+        { -7, 250, 120, 35, "StarX=-7 StarY=250 Mx=120 MY=35" },
+        { -15, -2147483647 - 1, 1, 0, "StarX=-15 StarY=-2147483648 Mx=1 MY=0" },
+    };
+    for (const Case& c : cases) {
+        log.events.clear();
+        StarX = c.star_x;
+        StarY = c.star_y;
+        Mx = c.mx;
+        MY = c.my;
+        tick();
+        tick();
+        EXPECT_EQ(titles(), std::vector<std::string> { c.line });
+        EXPECT_EQ(Form1->Caption.str(), c.line);
+    }
+}
+
+// The surface is obtained once for the 100 requests and let go after the
+// tick; the copies are clipped to the 480 x 480 client area.
+TEST_F(PaintingTest, TickObtainsTheSurfaceOnceAndClipsEveryCopy)
+{
+    Mx = 30;
+    MY = 0;
+    tick();
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "obtain"), 1);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "release"), 1);
+    // Columns 0..8 and rows 0..7 show: 9 x 8 copies.
+    ASSERT_EQ(log.copies.size(), 72u);
+    EXPECT_EQ(log.copies.front(), (Copy { log.copies.front().picture, 30, 0, 30, 60, 0, 0 }));
+    const Copy& last = log.copies.back();
+    EXPECT_EQ((std::array<int, 6> { last.source_x, last.source_y, last.width, last.height, last.x, last.y }),
+        (std::array<int, 6> { 0, 0, 30, 60, 450, 420 }));
+}
+
+TEST_F(PaintingTest, SurfaceFailureSkipsTheRestOfTheTickAndIsReported)
+{
+    log.failing_obtains = 1;
+    tick();
+    EXPECT_TRUE(log.copies.empty());
+    EXPECT_TRUE(titles().empty());
+    EXPECT_EQ(log.events.back(), "box:" + Application->Title + ":Error creating window device context.");
+    log.events.clear();
+    tick();
+    EXPECT_EQ(log.copies.size(), 64u);
+    EXPECT_EQ(titles(), std::vector<std::string> { "StarX=0 StarY=0 Mx=0 MY=0" });
+}
+
+// After a failed start-up every cell names slot 0; an empty slot draws
+// nothing, yet the title follows the status line.
+TEST_F(PaintingTest, EmptyTilesDrawNothingButTheTitleFollows)
+{
+    for (TBitmap* tile : Tiles)
+        tile->assign_picture({});
+    tick();
+    EXPECT_TRUE(log.copies.empty());
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "obtain"), 0);
+    EXPECT_EQ(titles(), std::vector<std::string> { "StarX=0 StarY=0 Mx=0 MY=0" });
+}
+
+TEST_F(PaintingTest, LargerTileIsCopiedWholeAtItsOwnSize)
+{
+    Tiles[0]->assign_picture(testing_support::solid_picture(70, 65, 0));
+    for (auto& column : Map) {
+        for (std::int32_t& cell : column)
+            cell = 1;
+    }
+    Map[0][0] = 0;
+    tick();
+    EXPECT_EQ(log.copies.front().width, 70);
+    EXPECT_EQ(log.copies.front().height, 65);
+    EXPECT_EQ(log.copies[1].y, 60);
+}
+
+}

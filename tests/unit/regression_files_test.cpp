@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// Replays every file the fuzzer ever found: each decodes to a whole picture
+// or fails with one of the reader's messages.
+#include "bmp/bmp_decode.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FuzzRegressions, EveryKeptFileDecodesOrFailsCleanly)
+{
+    int replayed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(REGRESSIONS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".bmp")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream input(entry.path(), std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        bmp::DecodeResult result = bmp::decode(bytes);
+        if (result.error) {
+            EXPECT_TRUE(result.picture.pixels.empty());
+            EXPECT_NE(std::string(bmp::failure_message(result.error.kind)), "");
+        } else {
+            EXPECT_EQ(result.picture.pixels.size(),
+                static_cast<std::size_t>(result.picture.width) * static_cast<std::size_t>(result.picture.height));
+        }
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0) << "no regression files under " << REGRESSIONS_DIR;
+}
+
+}

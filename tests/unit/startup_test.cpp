@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "view_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::ViewFixture;
+
+std::uint32_t fixed_clock() { return 4242; }
+
+class StartupTest : public ViewFixture { };
+
+TEST_F(StartupTest, CreateFormStartsTheTimerBeforeTheWindowAndLoadsTilesInOrder)
+{
+    platform::set_randomize_clock(fixed_clock);
+    StarX = 7;
+    StarY = -9;
+    create_form();
+
+    std::string folder = ExtractFileDir(Application->ExeName);
+    std::vector<std::string> expected = {
+        "timer 100",
+        "window",
+        "load:" + folder + "/images/0.bmp",
+        "load:" + folder + "/images/1.bmp",
+        "load:" + folder + "/images/2.bmp",
+    };
+    EXPECT_EQ(log.events, expected);
+    EXPECT_EQ(ExeDir, folder);
+    EXPECT_EQ(Application->MainForm, Form1);
+    EXPECT_EQ(log.last_spec.left, 192);
+    EXPECT_EQ(log.last_spec.top, 113);
+    EXPECT_EQ(log.last_spec.client_width, 480);
+    EXPECT_EQ(log.last_spec.caption, "Form1");
+    EXPECT_EQ(log.last_spec.application_title, Application->Title);
+    for (TBitmap* tile : Tiles)
+        ASSERT_TRUE(tile && !tile->Empty());
+    // StarX and StarY are not touched.
+    EXPECT_EQ(StarX, 7);
+    EXPECT_EQ(StarY, -9);
+}
+
+TEST_F(StartupTest, MapIsDrawnColumnByColumnFromOneSeedAfterTheLoads)
+{
+    platform::set_randomize_clock(fixed_clock);
+    Mx = 5;
+    MY = 6;
+    Dragging = 1;
+    create_form();
+
+    RandSeed = fixed_clock();
+    for (int i = 0; i < MAP_SIZE; ++i) {
+        for (int j = 0; j < MAP_SIZE; ++j)
+            ASSERT_EQ(Map[i][j], Random(3)) << "cell " << i << "," << j;
+    }
+    EXPECT_EQ(Mx, 0);
+    EXPECT_EQ(MY, 0);
+    EXPECT_EQ(Dragging, 0);
+}
+
+// A failed load ends FormCreate at once: later tiles are never created or
+// opened, the map is not drawn and the offset is not reset.
+TEST_F(StartupTest, FailedLoadLeavesThePartialStateAndOneErrorBox)
+{
+    for (int failing = 0; failing < 3; ++failing) {
+        SCOPED_TRACE("failing tile " + std::to_string(failing));
+        TearDown();
+        SetUp();
+        static int clock_reads;
+        clock_reads = 0;
+        platform::set_randomize_clock([] {
+            ++clock_reads;
+            return 1u;
+        });
+        failing_file = "/images/" + std::to_string(failing) + ".bmp";
+        Mx = 5;
+        create_form();
+
+        for (int k = 0; k < 3; ++k) {
+            if (k < failing)
+                EXPECT_TRUE(Tiles[k] && !Tiles[k]->Empty());
+            else if (k == failing)
+                EXPECT_TRUE(Tiles[k] && Tiles[k]->Empty());
+            else
+                EXPECT_EQ(Tiles[k], nullptr);
+        }
+        EXPECT_EQ(clock_reads, 0);
+        EXPECT_TRUE(std::all_of(&Map[0][0], &Map[0][0] + 100, [](std::int32_t cell) { return cell == 0; }));
+        EXPECT_EQ(Mx, 5);
+        auto loads = std::count_if(log.events.begin(), log.events.end(), [](auto& e) { return e.starts_with("load:"); });
+        EXPECT_EQ(loads, failing + 1);
+        EXPECT_EQ(log.events.back(), "box:" + Application->Title + ":Stream read error.");
+        EXPECT_EQ(Application->MainForm, Form1);
+    }
+}
+
+TEST_F(StartupTest, TimerThatCannotStartFailsTheWindowBeforeItExists)
+{
+    log.timers_fail = true;
+    try {
+        create_form();
+        FAIL() << "CreateForm returned";
+    } catch (const EReadError& failure) {
+        EXPECT_EQ(failure.Message, "Error reading Timer1.OnTimer: Not enough timers available");
+    }
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "window"), 0);
+    EXPECT_EQ(Application->MainForm, nullptr);
+}
+
+TEST(FatalFailureText, FollowsTheLastResortFormat)
+{
+    EXPECT_EQ(platform::fatal_failure_text("EReadError", "mapview", 0x1A2B,
+                  "Error reading Timer1.OnTimer: Not enough timers available"),
+        "Exception EReadError in module mapview at 00001A2B.\n"
+        "Error reading Timer1.OnTimer: Not enough timers available.\n");
+    EXPECT_EQ(platform::fatal_failure_text("Exception", "m", 0, "Done."), "Exception Exception in module m at 00000000.\nDone.\n");
+}
+
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// Builds Form1 through CreateForm on a fake window system with a fake tile
+// reader, and puts the view state back to its start values afterwards.
+#pragma once
+
+#include "Unit1.h"
+#include "fake_window_system.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+inline bmp::Picture solid_picture(int width, int height, std::uint32_t color)
+{
+    bmp::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<std::size_t>(width) * height, color);
+    return picture;
+}
+
+inline void reset_view_state()
+{
+    Form1 = nullptr;
+    ExeDir.clear();
+    for (TBitmap*& tile : Tiles) {
+        delete tile;
+        tile = nullptr;
+    }
+    for (auto& column : Map) {
+        for (std::int32_t& cell : column)
+            cell = 0;
+    }
+    Mx = MY = StarX = StarY = 0;
+    Dragging = 0;
+}
+
+class ViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_view_state();
+        log = {};
+        auto system = std::make_unique<FakeWindowSystem>(log);
+        fake_system = system.get();
+        Application->use_window_system(std::move(system));
+        platform::set_bitmap_file_reader([this](const std::string& path) {
+            log.events.push_back("load:" + path);
+            if (!failing_file.empty() && path.ends_with(failing_file))
+                throw EReadError("Stream read error");
+            return solid_picture(60, 60, 0x102030);
+        });
+    }
+
+    void TearDown() override
+    {
+        delete Form1;
+        reset_view_state();
+        platform::set_bitmap_file_reader(nullptr);
+        platform::set_randomize_clock(nullptr);
+        Application->use_window_system(nullptr);
+    }
+
+    void create_form() { Application->CreateForm(Form1); }
+
+    FakeLog log;
+    FakeWindowSystem* fake_system = nullptr;
+    std::string failing_file;
+};
+
+}
