@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "child_process.h"
+
+#include <csignal>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
+    const std::vector<std::string>& environment, int)
+{
+    std::vector<std::string> env_strings(environment);
+    for (char** variable = environ; *variable; ++variable)
+        env_strings.emplace_back(*variable);
+    std::vector<char*> argv { const_cast<char*>(path.c_str()) };
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : env_strings)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        throw std::runtime_error("cannot start " + path);
+}
+
+ChildProcess::~ChildProcess() { kill(); }
+
+bool ChildProcess::running() { return !wait_exit(std::chrono::milliseconds(0)); }
+
+std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds timeout)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!m_exit_code) {
+        int status = 0;
+        pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return m_exit_code;
+}
+
+void ChildProcess::kill()
+{
+    if (m_pid > 0 && !m_exit_code) {
+        ::kill(m_pid, SIGKILL);
+        wait_exit(std::chrono::seconds(5));
+    }
+}
+
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace e2e {
+
+// A process started with extra environment variables; killed if still
+// running when destroyed.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
+        const std::vector<std::string>& environment, int keep_fd = -1);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    bool running();
+    // The exit code, or nothing if it has not ended within the timeout.
+    // A death by signal reads as 128 + the signal number.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+    void kill();
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_exit_code;
+};
+
+}

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "bmp/bmp_decode.h"
+#include "viewer.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace e2e;
+
+constexpr int LEFT_BUTTON = 1;
+constexpr int RIGHT_BUTTON = 3;
+
+class DragTest : public ViewerTest {
+protected:
+    void SetUp() override
+    {
+        window = start();
+        ASSERT_NE(window, None);
+        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
+    }
+
+    // Window-relative pointer position, as the title reports it.
+    void move(int x, int y) { session.move_pointer(LEFT + x, TOP + y); }
+    void expect_title(const std::string& want)
+    {
+        EXPECT_EQ(session.wait_for_title(window, [&](const std::string& t) { return t == want; }), want);
+    }
+
+    Window window = None;
+};
+
+// The drag of the worked example, starting from offset (50, 0); the pointer
+// cannot go above the screen, so the step above the window goes to -100.
+TEST_F(DragTest, LeftDragFollowsThePointerClampsAndGoesOnOutsideTheWindow)
+{
+    move(200, 200);
+    session.button(LEFT_BUTTON, true);
+    move(150, 200);
+    expect_title(status_line(150, 200, 50, 0));
+    session.button(LEFT_BUTTON, false);
+
+    move(200, 200);
+    expect_title(status_line(200, 200, 50, 0));
+    session.button(LEFT_BUTTON, true);
+    move(230, 190);
+    expect_title(status_line(230, 190, 20, 10));
+    move(300, 100);
+    expect_title(status_line(300, 100, 0, 100));
+    move(290, 100);
+    expect_title(status_line(290, 100, 10, 100));
+    move(290, -100);
+    expect_title(status_line(290, -100, 10, 120));
+    move(600, -100);
+    expect_title(status_line(600, -100, 0, 120));
+    session.button(LEFT_BUTTON, false);
+    // The release outside reached the window: later moves do not scroll.
+    move(100, 100);
+    expect_title(status_line(100, 100, 0, 120));
+}
+
+// A right press takes no capture: moves and the release outside the window
+// are not delivered, so the drag goes on when the pointer comes back.
+TEST_F(DragTest, RightDragIsBlindOutsideTheWindow)
+{
+    move(200, 200);
+    session.button(RIGHT_BUTTON, true);
+    move(150, 200);
+    expect_title(status_line(150, 200, 50, 0));
+    move(-50, 200);
+    move(140, 200);
+    expect_title(status_line(140, 200, 60, 0));
+    move(-50, 200);
+    session.button(RIGHT_BUTTON, false);
+    move(130, 200);
+    expect_title(status_line(130, 200, 70, 0));
+}
+
+bmp::Picture read_tile(int number)
+{
+    std::ifstream input(std::string(TILES_DIR) + "/" + std::to_string(number) + ".bmp", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    return bmp::decode(bytes).picture;
+}
+
+// Every cell seen through the window, whole or cut by its edges, is exactly
+// one of the three tiles at the offset the title reports.
+TEST_F(DragTest, ClientAreaShowsTheTilesAtTheReportedOffset)
+{
+    move(300, 300);
+    session.button(LEFT_BUTTON, true);
+    move(263, 217);
+    expect_title(status_line(263, 217, 37, 83));
+    session.button(LEFT_BUTTON, false);
+
+    std::vector<bmp::Picture> tiles = { read_tile(0), read_tile(1), read_tile(2) };
+    for (const bmp::Picture& tile : tiles)
+        ASSERT_EQ(tile.width, 60);
+    std::vector<std::uint32_t> pixels = session.capture(window, 480, 480);
+    ASSERT_EQ(pixels.size(), 480u * 480u);
+    const int mx = 37, my = 83;
+    int cells = 0;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            int left = i * 60 - mx, top = j * 60 - my;
+            if (left >= 480 || top >= 480 || left + 60 <= 0 || top + 60 <= 0)
+                continue;
+            bool matched = false;
+            for (const bmp::Picture& tile : tiles) {
+                bool same = true;
+                for (int y = std::max(top, 0); same && y < std::min(top + 60, 480); ++y) {
+                    for (int x = std::max(left, 0); same && x < std::min(left + 60, 480); ++x)
+                        same = pixels[y * 480 + x] == tile.pixels[(y - top) * 60 + (x - left)];
+                }
+                matched = matched || same;
+            }
+            EXPECT_TRUE(matched) << "cell " << i << "," << j << " is none of the tiles";
+            ++cells;
+        }
+    }
+    // Columns 0..8 and rows 1..9 cover the client area at this offset.
+    EXPECT_EQ(cells, 9 * 9);
+}
+
+}

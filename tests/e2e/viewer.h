@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// Starts the viewer in its own X server and finds its window.
+#pragma once
+
+// gtest goes before Xlib, whose None macro would clash with it.
+#include <gtest/gtest.h>
+#include <regex>
+
+#include "x_session.h"
+
+namespace e2e {
+
+inline const std::string VIEWER = MAPVIEW_PROGRAM;
+inline const std::string FAULTY_VIEWER = MAPVIEW_FAULTY_PROGRAM;
+inline constexpr int LEFT = 192;
+inline constexpr int TOP = 113;
+
+inline bool is_status_line(const std::string& title)
+{
+    static const std::regex STATUS("StarX=-?[0-9]+ StarY=-?[0-9]+ Mx=[0-9]+ MY=[0-9]+");
+    return std::regex_match(title, STATUS);
+}
+
+inline std::string status_line(int star_x, int star_y, int mx, int my)
+{
+    return "StarX=" + std::to_string(star_x) + " StarY=" + std::to_string(star_y) + " Mx=" + std::to_string(mx)
+        + " MY=" + std::to_string(my);
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+    explicit ViewerTest(int dpi = 96)
+        : session(dpi)
+    {
+    }
+
+    // Starts a program and waits for its main window.
+    Window start(const std::string& program = VIEWER, std::vector<std::string> environment = {})
+    {
+        viewer = session.launch(program, std::move(environment));
+        return wait_for_main_window();
+    }
+
+    // Error boxes carry the application's class too; they are captioned
+    // with the application title, the main window never is.
+    bool is_main_window(Window window, const std::string& application_title = "mapview")
+    {
+        return session.class_instance(window) == application_title && session.title(window) != application_title;
+    }
+
+    Window wait_for_main_window(const std::string& application_title = "mapview")
+    {
+        return session.wait_for_window([&](Window w) { return is_main_window(w, application_title); });
+    }
+
+    XSession session;
+    std::unique_ptr<ChildProcess> viewer;
+};
+
+}

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "viewer.h"
+
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+class WindowTest : public ViewerTest { };
+
+TEST_F(WindowTest, OpensTheFixedWindowAndShowsTheStatusLine)
+{
+    Window window = start();
+    ASSERT_NE(window, None);
+    Geometry geometry = session.client_geometry(window);
+    EXPECT_EQ(geometry.x, LEFT);
+    EXPECT_EQ(geometry.y, TOP);
+    EXPECT_EQ(geometry.width, 480);
+    EXPECT_EQ(geometry.height, 480);
+    EXPECT_EQ(session.class_instance(window), "mapview");
+    EXPECT_EQ(session.icon_name(window), "mapview");
+    EXPECT_EQ(session.wait_for_title(window, is_status_line), status_line(0, 0, 0, 0));
+    // The title changes; the icon name keeps the application title.
+    EXPECT_EQ(session.icon_name(window), "mapview");
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero)
+{
+    Window window = start();
+    ASSERT_NE(window, None);
+    session.wait_for_title(window, is_status_line);
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
+// Escape is a key the window does not handle; it must not close it.
+TEST_F(WindowTest, EscapeDoesNotCloseTheWindow)
+{
+    Window window = start();
+    ASSERT_NE(window, None);
+    session.wait_for_title(window, is_status_line);
+    session.move_pointer(LEFT + 100, TOP + 100);
+    session.key("Escape");
+    session.move_pointer(LEFT + 101, TOP + 100);
+    EXPECT_EQ(session.wait_for_title(window, [](auto& t) { return t.starts_with("StarX=101"); }),
+        status_line(101, 100, 0, 0));
+    EXPECT_TRUE(viewer->running());
+}
+
+class HighDpiWindowTest : public ViewerTest {
+protected:
+    HighDpiWindowTest()
+        : ViewerTest(120)
+    {
+    }
+};
+
+TEST_F(HighDpiWindowTest, ClientAreaScalesWithTheFontButNotThePosition)
+{
+    Window window = start();
+    ASSERT_NE(window, None);
+    Geometry geometry = session.client_geometry(window);
+    EXPECT_EQ(geometry.width, 591);
+    EXPECT_EQ(geometry.height, 591);
+    EXPECT_EQ(geometry.x, LEFT);
+    EXPECT_EQ(geometry.y, TOP);
+}
+
+// Without tiles the error box comes before the main window; ticks run while
+// it is open, so the window shows the status line from its first moment.
+TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
+{
+    fs::path folder = fs::temp_directory_path() / ("mapview-noimages-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::path program = folder / "MapView.bin";
+    fs::copy_file(VIEWER, program, fs::copy_options::overwrite_existing);
+    viewer = session.launch(program.string());
+
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Mapview"; });
+    ASSERT_NE(box, None) << "no error box captioned with the application title";
+    EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w, "Mapview"); }), None);
+    // A person reads the box for a moment before pressing OK; ticks run
+    // meanwhile. This pause stands for the reader, not for a state.
+    std::this_thread::sleep_for(300ms);
+    Geometry geometry = session.client_geometry(box);
+    session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
+    session.key("Escape");
+
+    Window window = wait_for_main_window("Mapview");
+    ASSERT_NE(window, None);
+    EXPECT_TRUE(is_status_line(session.title(window))) << "first title: " << session.title(window);
+    EXPECT_EQ(session.find_viewable([this](Window w) { return session.title(w) == "Mapview"; }), None);
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+    fs::remove_all(folder);
+}
+
+TEST_F(WindowTest, TimerThatCannotStartEndsInTheLastResortBoxAndExitCodeOne)
+{
+    viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=timer" });
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Application Error"; });
+    ASSERT_NE(box, None);
+    EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w); }), None);
+    Geometry geometry = session.client_geometry(box);
+    session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
+    session.key("Escape");
+    EXPECT_EQ(viewer->wait_exit(10s), 1);
+}
+
+}

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace {
+
+std::string read_display_number(int fd)
+{
+    std::string number;
+    char c;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline && ::read(fd, &c, 1) == 1) {
+        if (c == '\n')
+            return number;
+        number += c;
+    }
+    return number;
+}
+
+std::string text_property(Display* display, Window window, const char* name)
+{
+    Atom property = XInternAtom(display, name, False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
+            &data)
+            == Success
+        && data) {
+        text.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return text;
+}
+
+}
+
+XSession::XSession(int dpi)
+{
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0)
+        throw std::runtime_error("pipe");
+    ::fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
+    m_server = std::make_unique<ChildProcess>("/usr/bin/Xvfb",
+        std::vector<std::string> { "-displayfd", std::to_string(pipe_fds[1]), "-dpi", std::to_string(dpi), "-screen",
+            "0", "1280x1024x24", "-nolisten", "tcp", "-noreset" },
+        std::vector<std::string> {});
+    ::close(pipe_fds[1]);
+    std::string number = read_display_number(pipe_fds[0]);
+    ::close(pipe_fds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    m_number = std::stoi(number);
+    m_display = XOpenDisplay(display_name().c_str());
+    if (!m_display)
+        throw std::runtime_error("cannot open " + display_name());
+}
+
+XSession::~XSession()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+std::unique_ptr<ChildProcess> XSession::launch(const std::string& program, std::vector<std::string> environment)
+{
+    environment.push_back("DISPLAY=" + display_name());
+    // Sanitized builds of the viewer report leaks; the X and font libraries'
+    // own caches are not ours.
+    environment.push_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
+    return std::make_unique<ChildProcess>(program, std::vector<std::string> {}, environment);
+}
+
+std::vector<Window> XSession::viewable_windows()
+{
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> found;
+    XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+Window XSession::find_viewable(const std::function<bool(Window)>& match)
+{
+    for (Window window : viewable_windows()) {
+        if (match(window))
+            return window;
+    }
+    return None;
+}
+
+Window XSession::wait_for_window(const std::function<bool(Window)>& match, std::chrono::milliseconds timeout)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (Window window = find_viewable(match))
+            return window;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return None;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+std::string XSession::title(Window window) { return text_property(m_display, window, "WM_NAME"); }
+
+std::string XSession::icon_name(Window window) { return text_property(m_display, window, "WM_ICON_NAME"); }
+
+std::string XSession::class_instance(Window window)
+{
+    std::string both = text_property(m_display, window, "WM_CLASS");
+    return both.substr(0, both.find('\0'));
+}
+
+Geometry XSession::client_geometry(Window window)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(m_display, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return { x, y, attributes.width, attributes.height };
+}
+
+std::string XSession::wait_for_title(Window window, const std::function<bool(const std::string&)>& done,
+    std::chrono::milliseconds timeout)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string last;
+    for (;;) {
+        last = title(window);
+        if (done(last) || std::chrono::steady_clock::now() >= deadline)
+            return last;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+std::vector<std::uint32_t> XSession::capture(Window window, int width, int height)
+{
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+        AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void XSession::move_pointer(int screen_x, int screen_y)
+{
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), screen_x, screen_y, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::button(int number, bool press)
+{
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(number), press, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::key(const char* keysym_name)
+{
+    KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym_name));
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::close_window(Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XSync(m_display, False);
+}
+
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// An Xvfb of its own for each test, and what a test reads from and sends to
+// it: windows, titles, geometry, pixels and XTest input.
+#pragma once
+
+#include "child_process.h"
+
+#include <X11/Xlib.h>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct Geometry {
+    int x, y, width, height;
+};
+
+class XSession {
+public:
+    explicit XSession(int dpi = 96);
+    ~XSession();
+
+    Display* display() const { return m_display; }
+    std::string display_name() const { return ":" + std::to_string(m_number); }
+    std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {});
+
+    // Mapped top-level windows whose WM_CLASS instance or title is given.
+    std::vector<Window> viewable_windows();
+    Window find_viewable(const std::function<bool(Window)>& match);
+    Window wait_for_window(const std::function<bool(Window)>& match, std::chrono::milliseconds timeout = 10s);
+
+    std::string title(Window window);
+    std::string icon_name(Window window);
+    std::string class_instance(Window window);
+    Geometry client_geometry(Window window);
+    // Waits until the title satisfies the predicate; returns the last title.
+    std::string wait_for_title(Window window, const std::function<bool(const std::string&)>& done,
+        std::chrono::milliseconds timeout = 5s);
+
+    // Client-area pixels as 0x00RRGGBB, rows top to bottom.
+    std::vector<std::uint32_t> capture(Window window, int width, int height);
+
+    void move_pointer(int screen_x, int screen_y);
+    void button(int number, bool press);
+    void key(const char* keysym_name);
+    void close_window(Window window);
+
+private:
+    int m_number = -1;
+    std::unique_ptr<ChildProcess> m_server;
+    Display* m_display = nullptr;
+};
+
+}

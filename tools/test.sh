@@ -1,0 +1,20 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Sets up, builds and runs every test: unit and end-to-end tests (each in an
+# Xvfb of its own), then the unit tests and a driven viewer under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs="$(nproc)"
+
+echo "== build and test (g++)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== sanitizers and fuzzing (clang)"
+cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DMAPVIEW_SANITIZE=ON -DMAPVIEW_FUZZ=ON -DMAPVIEW_BENCH=OFF >/dev/null
+cmake --build build-check -j"$jobs"
+(cd build-check && ctest --output-on-failure -j"$jobs" -L "unit|e2e|fuzz")
