@@ -27,6 +27,7 @@ public:
     ~XSession();
 
     Display* display() const { return m_display; }
+    pid_t server_pid() const { return m_server->pid(); }
     std::string display_name() const { return ":" + std::to_string(m_number); }
     std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {});
 
