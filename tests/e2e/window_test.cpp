@@ -85,7 +85,7 @@ TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
     EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w, "Mapview"); }), None);
     // A person reads the box for a moment before pressing OK; ticks run
     // meanwhile. This pause stands for the reader, not for a state.
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(600ms);
     Geometry geometry = session.client_geometry(box);
     session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
     session.key("Escape");

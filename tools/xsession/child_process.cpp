@@ -2,7 +2,7 @@
 #include "child_process.h"
 
 #include <csignal>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -26,8 +26,19 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
     for (std::string& variable : env_strings)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid < 0)
         throw std::runtime_error("cannot start " + path);
+    if (m_pid == 0) {
+        // A child outlives nothing: an X server left behind would hold the
+        // test runner's output open.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::execve(path.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
 }
 
 ChildProcess::~ChildProcess() { kill(); }

@@ -44,10 +44,15 @@ std::string text_property(Display* display, Window window, const char* name)
     return text;
 }
 
+// Windows come and go while a test looks at them (an error box closes);
+// a request about a window that is gone fails and its answer reads as empty.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 }
 
 XSession::XSession(int dpi)
 {
+    XSetErrorHandler(ignore_x_error);
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0)
         throw std::runtime_error("pipe");
