@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "process_status.h"
+#include "viewer.h"
+
+#include <random>
+#include <regex>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+struct Offset {
+    int mx = -1, my = -1;
+};
+
+Offset offset_in(const std::string& title)
+{
+    static const std::regex STATUS("StarX=-?[0-9]+ StarY=-?[0-9]+ Mx=(-?[0-9]+) MY=(-?[0-9]+)");
+    std::smatch match;
+    if (!std::regex_match(title, match, STATUS))
+        return {};
+    return { std::stoi(match[1]), std::stoi(match[2]) };
+}
+
+class StressTest : public ViewerTest { };
+
+// Thousands of random pointer events: all three buttons, the wheel, double
+// clicks, presses during drags, moves inside and far outside the window,
+// releases anywhere. The viewer lives and the offset stays in 0..120.
+TEST_F(StressTest, RandomPointerStormKeepsTheOffsetInRange)
+{
+    Window window = start();
+    ASSERT_NE(window, None);
+    session.wait_for_title(window, is_status_line);
+    const unsigned seed = 20261215;
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    bool held[4] = {};
+    const int buttons[] = { 1, 2, 3 };
+    for (int event = 0; event < 4000; ++event) {
+        int kind = pick(0, 9);
+        if (kind < 5) {
+            bool far = pick(0, 3) == 0;
+            session.move_pointer(far ? pick(0, 1279) : LEFT + pick(-20, 500), far ? pick(0, 1023) : TOP + pick(-20, 500));
+        } else if (kind < 8) {
+            int button = buttons[pick(0, 2)];
+            session.button(button, !held[button]);
+            held[button] = !held[button];
+        } else if (kind == 8) {
+            int button = buttons[pick(0, 2)];
+            if (!held[button]) {
+                for (int click = 0; click < 4; ++click)
+                    session.button(button, click % 2 == 0);
+            }
+        } else {
+            int wheel = pick(4, 5);
+            session.button(wheel, true);
+            session.button(wheel, false);
+        }
+        if (event % 100 == 99) {
+            // Let a tick paint what the events left, then look at it.
+            std::this_thread::sleep_for(120ms);
+            ASSERT_TRUE(viewer->running()) << "after event " << event;
+            Offset offset = offset_in(session.title(window));
+            ASSERT_TRUE(offset.mx >= 0 && offset.mx <= 120 && offset.my >= 0 && offset.my <= 120)
+                << session.title(window) << " after event " << event;
+        }
+    }
+    for (int button : buttons) {
+        if (held[button])
+            session.button(button, false);
+    }
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
+class SoakTest : public ViewerTest { };
+
+// Over 600 ticks, with the title changing now and then, the resident memory
+// stays where it was after the first seconds, and while nothing happens the
+// viewer wakes once a tick.
+TEST_F(SoakTest, RunsSixHundredTicksWithFlatMemoryAndOneWakeUpPerTick)
+{
+    Window window = start();
+    ASSERT_NE(window, None);
+    session.wait_for_title(window, is_status_line);
+    pid_t pid = viewer->pid();
+    auto step = std::chrono::milliseconds(500);
+    long settled_rss = 0;
+    long largest_rss = 0;
+    for (int n = 0; n < 130; ++n) {
+        session.move_pointer(LEFT + 10 + n % 400, TOP + 10 + n % 300);
+        std::this_thread::sleep_for(step);
+        long rss = status_field(pid, "VmRSS");
+        if (n == 10)
+            settled_rss = rss;
+        if (n >= 10)
+            largest_rss = std::max(largest_rss, rss);
+    }
+    ASSERT_TRUE(viewer->running());
+    EXPECT_LE(largest_rss - settled_rss, 64) << "KiB grown after the first seconds";
+
+    long before = status_field(pid, "voluntary_ctxt_switches");
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    long wake_ups = status_field(pid, "voluntary_ctxt_switches") - before;
+    // 50 ticks in 5 s, one wake-up each, and a little slack for the edges.
+    EXPECT_LE(wake_ups, 55);
+    EXPECT_GE(wake_ups, 40) << "the timer did not tick";
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
+}
