@@ -99,6 +99,22 @@ TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
     fs::remove_all(folder);
 }
 
+// The tick that cannot draw reports it and skips its title; the next one
+// runs as usual.
+TEST_F(WindowTest, TickWithoutASurfaceShowsTheErrorBoxAndTheNextTickPaints)
+{
+    viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=surface" });
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview-faulty"; });
+    ASSERT_NE(box, None);
+    Window window = wait_for_main_window("mapview-faulty");
+    ASSERT_NE(window, None);
+    EXPECT_EQ(session.title(window), "Form1");
+    Geometry geometry = session.client_geometry(box);
+    session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
+    session.key("Escape");
+    EXPECT_EQ(session.wait_for_title(window, is_status_line), status_line(0, 0, 0, 0));
+}
+
 TEST_F(WindowTest, TimerThatCannotStartEndsInTheLastResortBoxAndExitCodeOne)
 {
     viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=timer" });
