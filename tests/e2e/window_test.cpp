@@ -28,6 +28,35 @@ TEST_F(WindowTest, OpensTheFixedWindowAndShowsTheStatusLine)
     EXPECT_EQ(session.icon_name(window), "mapview");
 }
 
+// An unchanged status line sends nothing to the server; a new one does.
+TEST_F(WindowTest, TitleIsSentOnlyWhenTheStatusLineChanges)
+{
+    Window window = start();
+    ASSERT_NE(window, None);
+    session.wait_for_title(window, is_status_line);
+    Display* display = session.display();
+    XSelectInput(display, window, PropertyChangeMask);
+    Atom name = XInternAtom(display, "WM_NAME", False);
+    auto count_title_changes = [&] {
+        int changes = 0;
+        XSync(display, False);
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == name)
+                ++changes;
+        }
+        return changes;
+    };
+    count_title_changes();
+    // Ten ticks with nothing to change.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(count_title_changes(), 0);
+    session.move_pointer(LEFT + 33, TOP + 44);
+    session.wait_for_title(window, [](auto& t) { return t.starts_with("StarX=33 "); });
+    EXPECT_EQ(count_title_changes(), 1);
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 {
     Window window = start();
