@@ -104,7 +104,7 @@ std::string fatal_failure_text(const char* class_name, const std::string& module
     return text + "\n";
 }
 
-void report_fatal_failure(std::exception_ptr failure)
+void report_fatal_failure(const std::exception_ptr& failure)
 {
     const char* class_name = "Exception";
     std::string message;

@@ -72,7 +72,7 @@ namespace platform {
 std::unique_ptr<WindowSystem> open_display_window_system();
 
 // The last-resort report of a failure nothing caught, then exit code 1.
-[[noreturn]] void report_fatal_failure(std::exception_ptr failure);
+[[noreturn]] void report_fatal_failure(const std::exception_ptr& failure);
 
 std::string fatal_failure_text(const char* class_name, const std::string& module, std::uintptr_t address,
     const std::string& message);

@@ -17,7 +17,7 @@ void TComponent::remove(TComponent* component)
 {
     for (auto it = m_components.begin(); it != m_components.end(); ++it) {
         if (it->get() == component) {
-            it->release();
+            static_cast<void>(it->release());
             m_components.erase(it);
             return;
         }

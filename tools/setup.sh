@@ -8,7 +8,7 @@ PACKAGES=(
   cmake make g++ pkg-config
   libfltk1.3-dev libx11-dev libxtst-dev
   libgtest-dev libbenchmark-dev libstb-dev
-  xvfb clang libclang-rt-14-dev
+  xvfb clang clang-tidy libclang-rt-14-dev
 )
 
 missing=()

@@ -13,6 +13,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+echo "== static checks (clang-tidy)"
+cmake -S . -B build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+ls platform/*.cpp platform/bmp/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
+  | xargs -P"$jobs" -n4 clang-tidy -p build --quiet --warnings-as-errors='*' \
+    --checks='-*,bugprone-*,performance-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions' 2>/dev/null
+
 echo "== sanitizers and fuzzing (clang)"
 cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DMAPVIEW_SANITIZE=ON -DMAPVIEW_FUZZ=ON -DMAPVIEW_BENCH=OFF >/dev/null

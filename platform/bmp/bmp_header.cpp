@@ -134,7 +134,7 @@ DecodeError read_masks(const ByteReader& reader, BmpHeader& header, std::uint64_
     }
     if (!reader.has(mask_offset, 12))
         return fail(Failure::StreamRead, "file ends inside the colour masks");
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         if (!make_channel(reader.u32(mask_offset + 4 * i), header.bits_per_pixel, header.masks[i]))
             return fail(Failure::InvalidImage, "colour mask is not one run of bits inside the pixel");
     }

@@ -61,7 +61,7 @@ void unpack_masked(const std::uint8_t* in, int count, int bits, const BmpHeader&
     const ChannelScale red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]);
     bool plain32 = bits == 32 && header.masks[0].mask == 0xFF0000 && header.masks[1].mask == 0xFF00
         && header.masks[2].mask == 0xFF;
-    for (int x = 0; x < count; ++x) {
+    for (std::size_t x = 0; x < static_cast<std::size_t>(count); ++x) {
         std::uint32_t pixel;
         if (bits == 16) {
             pixel = in[2 * x] | (in[2 * x + 1] << 8);
