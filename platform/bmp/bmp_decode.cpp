@@ -3,6 +3,8 @@
 
 #include "bmp_unpack.h"
 
+#include <cassert>
+
 namespace bmp {
 
 DecodeError decode_info(std::span<const std::uint8_t> bytes, BmpHeader& header)
@@ -25,6 +27,7 @@ DecodeResult decode(std::span<const std::uint8_t> bytes)
     picture.height = header.height;
     picture.pixels.assign(static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
         MISSING_PIXEL_COLOR);
+    assert(header.width > 0 && header.height > 0 && std::int64_t { header.width } * header.height <= MAX_PIXELS);
     if (header.compression == COMPRESSION_RLE8 || header.compression == COMPRESSION_RLE4)
         unpack_rle(reader, header, palette, picture);
     else

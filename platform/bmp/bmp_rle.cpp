@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_unpack.h"
 
+#include <cassert>
+
 namespace bmp {
 
 namespace {
@@ -61,6 +63,7 @@ private:
     void put(std::uint8_t index)
     {
         if (m_x < m_header.width) {
+            assert(m_x >= 0 && m_y >= 0 && m_y < m_header.height);
             std::size_t y = static_cast<std::size_t>(m_header.height - 1 - m_y);
             m_picture.pixels[y * m_header.width + static_cast<std::size_t>(m_x)] = m_palette[index];
         }
@@ -72,8 +75,6 @@ private:
     {
         for (int i = 0; i < count && m_x < m_header.width; ++i)
             put(m_nibbles ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
-        if (m_x >= m_header.width)
-            m_x = m_header.width;
     }
 
     // An absolute run holds count indices, padded to a 16-bit boundary; a run

@@ -2,6 +2,7 @@
 #include "bmp_unpack.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace bmp {
 
@@ -102,6 +103,7 @@ void unpack_rows(const ByteReader& reader, const BmpHeader& header, const Palett
         // A row cut short decodes the whole pixels it still holds.
         std::uint64_t row_bytes = std::min(row_stride, available - offset);
         int count = static_cast<int>(std::min<std::uint64_t>(header.width, row_bytes * 8 / bits));
+        assert(reader.has(header.pixel_offset + offset, (static_cast<std::uint64_t>(count) * bits + 7) / 8));
         const std::uint8_t* in = reader.data() + header.pixel_offset + offset;
         std::uint32_t* out = row_start(picture, header, row);
         if (bits <= 8)
