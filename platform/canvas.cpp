@@ -22,8 +22,8 @@ void TCanvas::Draw(int X, int Y, const TGraphic* Graphic)
             throw EOutOfResources("Error creating window device context");
         m_has_surface = true;
     }
-    auto* bitmap = dynamic_cast<const TBitmap*>(Graphic);
-    if (!bitmap || !bitmap->native())
+    const platform::NativePicture* picture = Graphic->native();
+    if (!picture)
         return;
     // Clip in 64 bits: X and Y may lie anywhere in the int range.
     std::int64_t left = std::max<std::int64_t>(X, 0);
@@ -32,7 +32,7 @@ void TCanvas::Draw(int X, int Y, const TGraphic* Graphic)
     std::int64_t bottom = std::min<std::int64_t>(std::int64_t { Y } + Graphic->Height(), m_client_height);
     if (left >= right || top >= bottom)
         return;
-    m_peer->copy_picture(*bitmap->native(), static_cast<int>(left - X), static_cast<int>(top - Y),
+    m_peer->copy_picture(*picture, static_cast<int>(left - X), static_cast<int>(top - Y),
         static_cast<int>(right - left), static_cast<int>(bottom - top), static_cast<int>(left), static_cast<int>(top));
 }
 

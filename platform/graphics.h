@@ -15,6 +15,8 @@ public:
     virtual bool Empty() const = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // The picture as the display server holds it, if it does.
+    virtual const platform::NativePicture* native() const { return nullptr; }
 };
 
 // A picture loaded from a Windows bitmap file. While a window system is
@@ -33,7 +35,7 @@ public:
     int Width() const override { return m_picture.width; }
     int Height() const override { return m_picture.height; }
     const bmp::Picture& picture() const { return m_picture; }
-    const platform::NativePicture* native() const { return m_native.get(); }
+    const platform::NativePicture* native() const override { return m_native.get(); }
 
     void assign_picture(bmp::Picture picture);
 
