@@ -13,7 +13,7 @@ extern char** environ;
 namespace e2e {
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
-    const std::vector<std::string>& environment, int)
+    const std::vector<std::string>& environment)
 {
     std::vector<std::string> env_strings(environment);
     for (char** variable = environ; *variable; ++variable)

@@ -14,7 +14,7 @@ namespace e2e {
 class ChildProcess {
 public:
     ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
-        const std::vector<std::string>& environment, int keep_fd = -1);
+        const std::vector<std::string>& environment);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
