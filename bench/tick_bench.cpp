@@ -29,7 +29,7 @@ public:
 class NullWindowSystem final : public platform::WindowSystem {
 public:
     int screen_pixels_per_inch() override { return 96; }
-    std::unique_ptr<platform::WindowPeer> create_window(TForm&, const platform::WindowSpec&) override
+    std::unique_ptr<platform::WindowPeer> create_window(TForm&, const platform::WindowSettings&) override
     {
         auto window = std::make_unique<CountingWindow>();
         last_window = window.get();

@@ -90,17 +90,17 @@ void TForm::create_window()
     platform::WindowSystem& system = Application->window_system();
     int pixels_per_inch = system.screen_pixels_per_inch();
     int font_height = std::abs(Font.Height);
-    platform::WindowSpec spec;
-    spec.left = Left;
-    spec.top = Top;
-    spec.client_width = platform::scaled_client_size(ClientWidth, pixels_per_inch, font_height, TextHeight);
-    spec.client_height = platform::scaled_client_size(ClientHeight, pixels_per_inch, font_height, TextHeight);
-    spec.color = Color;
-    spec.caption = Caption.str();
-    spec.application_title = Application->Title;
-    m_peer = system.create_window(*this, spec);
-    ClientWidth = spec.client_width;
-    ClientHeight = spec.client_height;
+    platform::WindowSettings settings;
+    settings.left = Left;
+    settings.top = Top;
+    settings.client_width = platform::scaled_client_size(ClientWidth, pixels_per_inch, font_height, TextHeight);
+    settings.client_height = platform::scaled_client_size(ClientHeight, pixels_per_inch, font_height, TextHeight);
+    settings.color = Color;
+    settings.caption = Caption.str();
+    settings.application_title = Application->Title;
+    m_peer = system.create_window(*this, settings);
+    ClientWidth = settings.client_width;
+    ClientHeight = settings.client_height;
     m_canvas.attach(m_peer.get(), ClientWidth, ClientHeight);
 }
 

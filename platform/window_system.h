@@ -25,7 +25,7 @@ public:
     virtual ~TimerPeer() = default;
 };
 
-struct WindowSpec {
+struct WindowSettings {
     int left = 0;
     int top = 0;
     int client_width = 0;
@@ -57,7 +57,7 @@ public:
     virtual ~WindowSystem() = default;
     // Vertical resolution of the screen, in pixels per inch.
     virtual int screen_pixels_per_inch() = 0;
-    virtual std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSpec& spec) = 0;
+    virtual std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSettings& settings) = 0;
     // Calls tick every interval; nullptr when no timer can be had.
     virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
     // nullptr when the system keeps no server-side pictures.

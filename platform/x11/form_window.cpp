@@ -49,19 +49,19 @@ TShiftState shift_state(int state)
 
 }
 
-FormWindow::FormWindow(TForm& form, const WindowSpec& spec)
-    : Fl_Window(spec.left, spec.top, spec.client_width, spec.client_height)
+FormWindow::FormWindow(TForm& form, const WindowSettings& settings)
+    : Fl_Window(settings.left, settings.top, settings.client_width, settings.client_height)
     , m_form(form)
-    , m_title(spec.caption)
-    , m_icon_label(spec.application_title)
-    , m_color(fl_rgb_color((spec.color >> 16) & 0xFF, (spec.color >> 8) & 0xFF, spec.color & 0xFF))
+    , m_title(settings.caption)
+    , m_icon_label(settings.application_title)
+    , m_color(fl_rgb_color((settings.color >> 16) & 0xFF, (settings.color >> 8) & 0xFF, settings.color & 0xFF))
 {
     end();
     box(FL_FLAT_BOX);
     color(m_color);
     label(m_title.c_str(), m_icon_label.c_str());
     xclass(m_icon_label.c_str());
-    size_range(spec.client_width, spec.client_height, spec.client_width, spec.client_height);
+    size_range(settings.client_width, settings.client_height, settings.client_width, settings.client_height);
     force_position(1);
     callback(on_close, this);
     if (const Fl_RGB_Image* image = application_icon())

@@ -16,7 +16,7 @@ namespace platform {
 // else is drawn straight onto it between repaints.
 class FormWindow final : public Fl_Window, public WindowPeer {
 public:
-    FormWindow(TForm& form, const WindowSpec& spec);
+    FormWindow(TForm& form, const WindowSettings& settings);
     ~FormWindow() override;
 
     int handle(int event) override;

@@ -84,9 +84,9 @@ int X11WindowSystem::screen_pixels_per_inch()
     return static_cast<int>(std::lround(DisplayHeight(m_display, fl_screen) * 25.4 / height_mm));
 }
 
-std::unique_ptr<WindowPeer> X11WindowSystem::create_window(TForm& form, const WindowSpec& spec)
+std::unique_ptr<WindowPeer> X11WindowSystem::create_window(TForm& form, const WindowSettings& settings)
 {
-    return std::make_unique<FormWindow>(form, spec);
+    return std::make_unique<FormWindow>(form, settings);
 }
 
 std::unique_ptr<TimerPeer> X11WindowSystem::start_timer(unsigned interval_ms, std::function<void()> tick)

@@ -14,7 +14,7 @@ public:
     ~X11WindowSystem() override;
 
     int screen_pixels_per_inch() override;
-    std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSpec& spec) override;
+    std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSettings& settings) override;
     std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) override;
     std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) override;
     void show_message_box(const std::string& caption, const std::string& text) override;

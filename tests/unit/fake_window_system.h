@@ -29,7 +29,7 @@ struct FakeLog {
     int failing_obtains = 0;
     bool timers_fail = false;
     int pixels_per_inch = 96;
-    platform::WindowSpec last_spec;
+    platform::WindowSettings last_settings;
 };
 
 class FakeWindow final : public platform::WindowPeer {
@@ -73,10 +73,10 @@ public:
     {
     }
     int screen_pixels_per_inch() override { return m_log.pixels_per_inch; }
-    std::unique_ptr<platform::WindowPeer> create_window(TForm&, const platform::WindowSpec& spec) override
+    std::unique_ptr<platform::WindowPeer> create_window(TForm&, const platform::WindowSettings& settings) override
     {
         m_log.events.push_back("window");
-        m_log.last_spec = spec;
+        m_log.last_settings = settings;
         return std::make_unique<FakeWindow>(m_log);
     }
     std::unique_ptr<platform::TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) override

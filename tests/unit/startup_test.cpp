@@ -29,11 +29,11 @@ TEST_F(StartupTest, CreateFormStartsTheTimerBeforeTheWindowAndLoadsTilesInOrder)
     EXPECT_EQ(log.events, expected);
     EXPECT_EQ(ExeDir, folder);
     EXPECT_EQ(Application->MainForm, Form1);
-    EXPECT_EQ(log.last_spec.left, 192);
-    EXPECT_EQ(log.last_spec.top, 113);
-    EXPECT_EQ(log.last_spec.client_width, 480);
-    EXPECT_EQ(log.last_spec.caption, "Form1");
-    EXPECT_EQ(log.last_spec.application_title, Application->Title);
+    EXPECT_EQ(log.last_settings.left, 192);
+    EXPECT_EQ(log.last_settings.top, 113);
+    EXPECT_EQ(log.last_settings.client_width, 480);
+    EXPECT_EQ(log.last_settings.caption, "Form1");
+    EXPECT_EQ(log.last_settings.application_title, Application->Title);
     for (TBitmap* tile : Tiles)
         ASSERT_TRUE(tile && !tile->Empty());
     // StarX and StarY are not touched.
