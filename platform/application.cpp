@@ -52,11 +52,7 @@ void TApplication::Run()
     destroy_components();
 }
 
-void TApplication::register_form(TForm* form)
-{
-    adopt(form);
-    m_forms.push_back(form);
-}
+void TApplication::register_form(TForm* form) { m_forms.push_back(form); }
 
 void TApplication::unregister_form(TForm* form)
 {

@@ -42,7 +42,8 @@ public:
     void dispatch(Handler&& handler);
 
     void HandleException(const Exception& failure);
-    // A form being destroyed leaves the application's list.
+    // Forms join the application's list while they exist.
+    void register_form(TForm* form);
     void unregister_form(TForm* form);
 
     // The window system, opened on first use (the display for the program).
@@ -55,7 +56,6 @@ public:
     TForm* MainForm = nullptr;
 
 private:
-    void register_form(TForm* form);
     void end_event();
 
     std::unique_ptr<platform::WindowSystem> m_window_system;
@@ -93,7 +93,6 @@ void TApplication::CreateForm(Form*& Reference)
         Reference = nullptr;
         throw;
     }
-    register_form(form);
     form->DoCreate();
     if (!MainForm)
         MainForm = form;

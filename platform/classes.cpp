@@ -4,6 +4,8 @@
 TComponent::TComponent(TComponent* owner)
     : m_owner(owner)
 {
+    if (m_owner)
+        m_owner->m_components.emplace_back(this);
 }
 
 TComponent::~TComponent()
@@ -23,8 +25,6 @@ void TComponent::remove(TComponent* component)
         }
     }
 }
-
-void TComponent::adopt(TComponent* component) { m_components.emplace_back(component); }
 
 void TComponent::destroy_components()
 {

@@ -15,7 +15,8 @@ public:
 };
 
 // A component owns the components created with it as owner and destroys
-// them, newest first, when it is destroyed.
+// them, newest first, when it is destroyed; one destroyed earlier leaves
+// its owner's list.
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* owner);
@@ -26,13 +27,11 @@ public:
     TComponent* Owner() const { return m_owner; }
     std::string Name;
 
-    // Takes ownership of a component built elsewhere (CreateForm's forms).
-    void adopt(TComponent* component);
     void destroy_components();
-    // Leaves the owner's list without being destroyed by it.
-    void remove(TComponent* component);
 
 private:
+    void remove(TComponent* component);
+
     TComponent* m_owner;
     std::vector<std::unique_ptr<TComponent>> m_components;
 };

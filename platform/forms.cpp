@@ -60,6 +60,7 @@ TForm::TForm(TComponent* Owner)
     , Caption(*this)
     , Canvas(&m_canvas)
 {
+    Application->register_form(this);
 }
 
 TForm::~TForm()

@@ -28,7 +28,6 @@ TForm1::TForm1(TComponent* Owner)
         { "Form1", "Timer1", [this] {
              Timer1 = new TTimer(this);
              Timer1->Name = "Timer1";
-             adopt(Timer1);
          } },
         { "Timer1", "Interval", [this] { Timer1->SetInterval(100); } },
         { "Timer1", "OnTimer", [this] { Timer1->SetOnTimer(bind_method(this, &TForm1::Timer1Timer)); } },
