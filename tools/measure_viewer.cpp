@@ -4,13 +4,13 @@
 // CPU time per tick of the program and of the X server, the time from exec
 // to the first status-line title, peak resident memory, and the ratio
 // viewer / floor of each.
+#include "status_line.h"
 #include "x_session.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <thread>
 #include <unistd.h>
 
@@ -42,26 +42,15 @@ double cpu_seconds(pid_t pid)
     return total_ns / 1e9;
 }
 
-double peak_rss_kib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            return std::stod(line.substr(6));
-    }
-    return 0;
-}
-
 Measurement measure(const std::string& program, int ticks)
 {
-    static const std::regex STATUS("StarX=-?[0-9]+ StarY=-?[0-9]+ Mx=[0-9]+ MY=[0-9]+");
     e2e::XSession session(96);
     Measurement result;
     Clock::time_point start = Clock::now();
     std::unique_ptr<e2e::ChildProcess> child = session.launch(program);
     Window window = None;
     while (window == None && Clock::now() - start < 20s) {
-        window = session.find_viewable([&](Window w) { return std::regex_match(session.title(w), STATUS); });
+        window = session.find_viewable([&](Window w) { return e2e::is_status_line(session.title(w)); });
         if (window == None)
             std::this_thread::sleep_for(1ms);
     }
@@ -75,7 +64,7 @@ Measurement measure(const std::string& program, int ticks)
     std::this_thread::sleep_for(std::chrono::milliseconds(100) * ticks);
     result.cpu_per_tick_ms = (cpu_seconds(child->pid()) - cpu_before) * 1000 / ticks;
     result.server_cpu_per_tick_ms = (cpu_seconds(session.server_pid()) - server_before) * 1000 / ticks;
-    result.peak_rss_kib = peak_rss_kib(child->pid());
+    result.peak_rss_kib = static_cast<double>(child->status_field("VmHWM"));
     return result;
 }
 

@@ -1,27 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "process_status.h"
 #include "viewer.h"
 
 #include <random>
-#include <regex>
 #include <thread>
 
 namespace {
 
 using namespace e2e;
-
-struct Offset {
-    int mx = -1, my = -1;
-};
-
-Offset offset_in(const std::string& title)
-{
-    static const std::regex STATUS("StarX=-?[0-9]+ StarY=-?[0-9]+ Mx=(-?[0-9]+) MY=(-?[0-9]+)");
-    std::smatch match;
-    if (!std::regex_match(title, match, STATUS))
-        return {};
-    return { std::stoi(match[1]), std::stoi(match[2]) };
-}
 
 class StressTest : public ViewerTest { };
 
@@ -63,8 +48,8 @@ TEST_F(StressTest, RandomPointerStormKeepsTheOffsetInRange)
             // Let a tick paint what the events left, then look at it.
             std::this_thread::sleep_for(120ms);
             ASSERT_TRUE(viewer->running()) << "after event " << event;
-            Offset offset = offset_in(session.title(window));
-            ASSERT_TRUE(offset.mx >= 0 && offset.mx <= 120 && offset.my >= 0 && offset.my <= 120)
+            std::optional<StatusLine> line = parse_status_line(session.title(window));
+            ASSERT_TRUE(line && line->mx >= 0 && line->mx <= 120 && line->my >= 0 && line->my <= 120)
                 << session.title(window) << " after event " << event;
         }
     }
@@ -86,14 +71,13 @@ TEST_F(SoakTest, RunsSixHundredTicksWithFlatMemoryAndOneWakeUpPerTick)
     Window window = start();
     ASSERT_NE(window, None);
     session.wait_for_title(window, is_status_line);
-    pid_t pid = viewer->pid();
     auto step = std::chrono::milliseconds(500);
     long settled_rss = 0;
     long largest_rss = 0;
     for (int n = 0; n < 130; ++n) {
         session.move_pointer(LEFT + 10 + n % 400, TOP + 10 + n % 300);
         std::this_thread::sleep_for(step);
-        long rss = status_field(pid, "VmRSS");
+        long rss = viewer->status_field("VmRSS");
         if (n == 10)
             settled_rss = rss;
         if (n >= 10)
@@ -102,9 +86,9 @@ TEST_F(SoakTest, RunsSixHundredTicksWithFlatMemoryAndOneWakeUpPerTick)
     ASSERT_TRUE(viewer->running());
     EXPECT_LE(largest_rss - settled_rss, 64) << "KiB grown after the first seconds";
 
-    long before = status_field(pid, "voluntary_ctxt_switches");
+    long before = viewer->status_field("voluntary_ctxt_switches");
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    long wake_ups = status_field(pid, "voluntary_ctxt_switches") - before;
+    long wake_ups = viewer->status_field("voluntary_ctxt_switches") - before;
     // 50 ticks in 5 s, one wake-up each, and a little slack for the edges.
     EXPECT_LE(wake_ups, 55);
     EXPECT_GE(wake_ups, 40) << "the timer did not tick";

@@ -4,8 +4,8 @@
 
 // gtest goes before Xlib, whose None macro would clash with it.
 #include <gtest/gtest.h>
-#include <regex>
 
+#include "status_line.h"
 #include "x_session.h"
 
 namespace e2e {
@@ -14,18 +14,6 @@ inline const std::string VIEWER = MAPVIEW_PROGRAM;
 inline const std::string FAULTY_VIEWER = MAPVIEW_FAULTY_PROGRAM;
 inline constexpr int LEFT = 192;
 inline constexpr int TOP = 113;
-
-inline bool is_status_line(const std::string& title)
-{
-    static const std::regex STATUS("StarX=-?[0-9]+ StarY=-?[0-9]+ Mx=[0-9]+ MY=[0-9]+");
-    return std::regex_match(title, STATUS);
-}
-
-inline std::string status_line(int star_x, int star_y, int mx, int my)
-{
-    return "StarX=" + std::to_string(star_x) + " StarY=" + std::to_string(star_y) + " Mx=" + std::to_string(mx)
-        + " MY=" + std::to_string(my);
-}
 
 class ViewerTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "child_process.h"
 
 #include <csignal>
+#include <fstream>
 #include <sys/prctl.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -42,6 +43,16 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
 }
 
 ChildProcess::~ChildProcess() { kill(); }
+
+long ChildProcess::status_field(const std::string& name) const
+{
+    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(name + ":"))
+            return std::stol(line.substr(name.size() + 1));
+    }
+    return -1;
+}
 
 bool ChildProcess::running() { return !wait_exit(std::chrono::milliseconds(0)); }
 

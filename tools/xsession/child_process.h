@@ -20,6 +20,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t pid() const { return m_pid; }
+    // A number field of /proc/PID/status ("VmRSS", "VmHWM",
+    // "voluntary_ctxt_switches"), or -1.
+    long status_field(const std::string& name) const;
     bool running();
     // The exit code, or nothing if it has not ended within the timeout.
     // A death by signal reads as 128 + the signal number.
