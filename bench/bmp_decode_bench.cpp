@@ -2,6 +2,7 @@
 // Decoding large pictures with the program's reader, beside stb_image on
 // the same bytes where stb_image reads the format.
 #include "bmp/bmp_decode.h"
+#include "bmp_builder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -12,105 +13,80 @@ namespace {
 
 constexpr int SIZE = 4096;
 
-void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v)
+// The file and info headers, with extra bytes of masks or colour table
+// before the pixels.
+testing_support::BmpBuilder headers(int bits, std::uint32_t compression, std::uint32_t extra)
 {
-    out.push_back(v & 0xFF);
-    out.push_back((v >> 8) & 0xFF);
-}
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    put_u16(out, v & 0xFFFF);
-    put_u16(out, v >> 16);
-}
-
-std::vector<std::uint8_t> headers(int bits, std::uint32_t compression, std::uint32_t extra)
-{
-    std::vector<std::uint8_t> out { 'B', 'M' };
-    put_u32(out, 0);
-    put_u32(out, 0);
-    put_u32(out, 14 + 40 + extra);
-    put_u32(out, 40);
-    put_u32(out, SIZE);
-    put_u32(out, SIZE);
-    put_u16(out, 1);
-    put_u16(out, static_cast<std::uint32_t>(bits));
-    put_u32(out, compression);
-    for (int i = 0; i < 5; ++i)
-        put_u32(out, 0);
-    return out;
+    testing_support::BmpBuilder builder;
+    builder.file_header(14 + 40 + extra).info_header(SIZE, SIZE, bits, compression);
+    return builder;
 }
 
 std::uint8_t pattern(int x, int y, int channel) { return static_cast<std::uint8_t>(x * 7 + y * 3 + channel * 50); }
 
 std::vector<std::uint8_t> make_rgb24()
 {
-    std::vector<std::uint8_t> out = headers(24, 0, 0);
+    testing_support::BmpBuilder b = headers(24, 0, 0);
     for (int y = 0; y < SIZE; ++y) {
         for (int x = 0; x < SIZE; ++x) {
             for (int c = 0; c < 3; ++c)
-                out.push_back(pattern(x, y, c));
+                b.u8(pattern(x, y, c));
         }
     }
-    return out;
+    return b.bytes;
 }
 
 // 32 bits with bit fields in the order blue, green, red, unused.
 std::vector<std::uint8_t> make_bitfields32()
 {
-    std::vector<std::uint8_t> out = headers(32, 3, 12);
-    put_u32(out, 0x0000FF00);
-    put_u32(out, 0x00FF0000);
-    put_u32(out, 0xFF000000);
+    testing_support::BmpBuilder b = headers(32, 3, 12);
+    b.u32(0x0000FF00).u32(0x00FF0000).u32(0xFF000000);
     for (int y = 0; y < SIZE; ++y) {
         for (int x = 0; x < SIZE; ++x) {
-            out.push_back(0);
+            b.u8(0);
             for (int c = 0; c < 3; ++c)
-                out.push_back(pattern(x, y, c));
+                b.u8(pattern(x, y, c));
         }
     }
-    return out;
+    return b.bytes;
 }
 
-void put_palette(std::vector<std::uint8_t>& out)
+testing_support::BmpBuilder paletted(std::uint32_t compression)
 {
+    testing_support::BmpBuilder b = headers(8, compression, 1024);
     for (int i = 0; i < 256; ++i)
-        put_u32(out, static_cast<std::uint32_t>(i * 0x010203) & 0xFFFFFF);
+        b.color(static_cast<std::uint32_t>(i * 0x010203) & 0xFFFFFF);
+    return b;
 }
 
 std::vector<std::uint8_t> make_pal8()
 {
-    std::vector<std::uint8_t> out = headers(8, 0, 1024);
-    put_palette(out);
+    testing_support::BmpBuilder b = paletted(0);
     for (int y = 0; y < SIZE; ++y) {
         for (int x = 0; x < SIZE; ++x)
-            out.push_back(pattern(x, y, 0));
+            b.u8(pattern(x, y, 0));
     }
-    return out;
+    return b.bytes;
 }
 
 // Runs of 16 pixels, with an absolute run of 16 every fourth run.
 std::vector<std::uint8_t> make_rle8()
 {
-    std::vector<std::uint8_t> out = headers(8, 1, 1024);
-    put_palette(out);
+    testing_support::BmpBuilder b = paletted(1);
     for (int y = 0; y < SIZE; ++y) {
         for (int x = 0; x < SIZE; x += 16) {
             if ((x / 16) % 4 == 3) {
-                out.push_back(0);
-                out.push_back(16);
+                b.u8(0).u8(16);
                 for (int i = 0; i < 16; ++i)
-                    out.push_back(pattern(x + i, y, 0));
+                    b.u8(pattern(x + i, y, 0));
             } else {
-                out.push_back(16);
-                out.push_back(pattern(x, y, 0));
+                b.u8(16).u8(pattern(x, y, 0));
             }
         }
-        out.push_back(0);
-        out.push_back(0);
+        b.u8(0).u8(0);
     }
-    out.push_back(0);
-    out.push_back(1);
-    return out;
+    b.u8(0).u8(1);
+    return b.bytes;
 }
 
 const std::vector<std::uint8_t>& file(int which)

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bmp/bmp_decode.h"
+#include "file_bytes.h"
 #include "viewer.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -79,9 +78,8 @@ TEST_F(DragTest, RightDragIsBlindOutsideTheWindow)
 
 bmp::Picture read_tile(int number)
 {
-    std::ifstream input(std::string(TILES_DIR) + "/" + std::to_string(number) + ".bmp", std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    return bmp::decode(bytes).picture;
+    std::string path = std::string(TILES_DIR) + "/" + std::to_string(number) + ".bmp";
+    return bmp::decode(testing_support::read_file_bytes(path)).picture;
 }
 
 // Every cell seen through the window, whole or cut by its edges, is exactly

@@ -2,12 +2,12 @@
 // The reader against BMP Suite: every good file matches its independent
 // reference picture; every questionable and bad file has its outcome here.
 #include "bmp/bmp_decode.h"
+#include "file_bytes.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <map>
 #include <stb/stb_image.h>
 
@@ -120,12 +120,6 @@ std::vector<ManifestRow> read_manifest()
     return rows;
 }
 
-std::vector<std::uint8_t> read_file(const fs::path& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>() };
-}
-
 // Channels of other widths than 8 bits may differ from the reference by
 // the rounding of their scaling.
 bool has_eight_bit_channels(const std::vector<std::uint8_t>& bytes)
@@ -177,7 +171,7 @@ TEST(BmpSuite, EveryFileHasItsExpectedOutcome)
         auto found = EXPECTED.find(row.path);
         ASSERT_TRUE(good || found != EXPECTED.end()) << "no expectation for " << row.path;
         Expectation want = good ? match() : found->second;
-        std::vector<std::uint8_t> bytes = read_file(SUITE / row.path);
+        std::vector<std::uint8_t> bytes = testing_support::read_file_bytes(SUITE / row.path);
         bmp::DecodeResult result = bmp::decode(bytes);
         if (want.outcome == Outcome::Fail) {
             EXPECT_EQ(result.error.kind, want.failure) << "have " << bmp::failure_message(result.error.kind);

@@ -2,11 +2,10 @@
 // Replays every file the fuzzer ever found: each decodes to a whole picture
 // or fails with one of the reader's messages.
 #include "bmp/bmp_decode.h"
+#include "file_bytes.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
@@ -19,9 +18,7 @@ TEST(FuzzRegressions, EveryKeptFileDecodesOrFailsCleanly)
         if (!entry.is_regular_file() || entry.path().extension() != ".bmp")
             continue;
         SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream input(entry.path(), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-        bmp::DecodeResult result = bmp::decode(bytes);
+        bmp::DecodeResult result = bmp::decode(testing_support::read_file_bytes(entry.path()));
         if (result.error) {
             EXPECT_TRUE(result.picture.pixels.empty());
             EXPECT_NE(std::string(bmp::failure_message(result.error.kind)), "");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Builds small BMP files byte by byte for tests.
+// Builds BMP files byte by byte, for tests and benchmarks.
 #pragma once
 
 #include <cstdint>
