@@ -14,7 +14,6 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
 echo "== static checks (clang-tidy)"
-cmake -S . -B build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 ls platform/*.cpp platform/bmp/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
   | xargs -P"$jobs" -n4 clang-tidy -p build --quiet --warnings-as-errors='*' \
     --checks='-*,bugprone-*,performance-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions' 2>/dev/null
