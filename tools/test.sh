@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds and runs every test: unit and end-to-end tests (each in an
-# Xvfb of its own), then the unit tests and a driven viewer under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run.
+# Sets up, builds and runs every test: unit, end-to-end (each in an Xvfb of
+# its own) and soak tests; clang-tidy; then the unit and end-to-end tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz
+# run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

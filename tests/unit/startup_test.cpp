@@ -59,41 +59,45 @@ TEST_F(StartupTest, MapIsDrawnColumnByColumnFromOneSeedAfterTheLoads)
     EXPECT_EQ(Dragging, 0);
 }
 
+int g_clock_reads = 0;
+
+std::uint32_t counting_clock()
+{
+    ++g_clock_reads;
+    return 1;
+}
+
+class FailedLoadTest : public ViewFixture, public ::testing::WithParamInterface<int> { };
+
 // A failed load ends FormCreate at once: later tiles are never created or
 // opened, the map is not drawn and the offset is not reset.
-TEST_F(StartupTest, FailedLoadLeavesThePartialStateAndOneErrorBox)
+TEST_P(FailedLoadTest, LeavesThePartialStateAndOneErrorBox)
 {
-    for (int failing = 0; failing < 3; ++failing) {
-        SCOPED_TRACE("failing tile " + std::to_string(failing));
-        TearDown();
-        SetUp();
-        static int clock_reads;
-        clock_reads = 0;
-        platform::set_randomize_clock([] {
-            ++clock_reads;
-            return 1u;
-        });
-        failing_file = "/images/" + std::to_string(failing) + ".bmp";
-        Mx = 5;
-        create_form();
+    const int failing = GetParam();
+    g_clock_reads = 0;
+    platform::set_randomize_clock(counting_clock);
+    failing_file = "/images/" + std::to_string(failing) + ".bmp";
+    Mx = 5;
+    create_form();
 
-        for (int k = 0; k < 3; ++k) {
-            if (k < failing)
-                EXPECT_TRUE(Tiles[k] && !Tiles[k]->Empty());
-            else if (k == failing)
-                EXPECT_TRUE(Tiles[k] && Tiles[k]->Empty());
-            else
-                EXPECT_EQ(Tiles[k], nullptr);
-        }
-        EXPECT_EQ(clock_reads, 0);
-        EXPECT_TRUE(std::all_of(&Map[0][0], &Map[0][0] + 100, [](std::int32_t cell) { return cell == 0; }));
-        EXPECT_EQ(Mx, 5);
-        auto loads = std::count_if(log.events.begin(), log.events.end(), [](auto& e) { return e.starts_with("load:"); });
-        EXPECT_EQ(loads, failing + 1);
-        EXPECT_EQ(log.events.back(), "box:" + Application->Title + ":Stream read error.");
-        EXPECT_EQ(Application->MainForm, Form1);
+    for (int k = 0; k < 3; ++k) {
+        if (k < failing)
+            EXPECT_TRUE(Tiles[k] && !Tiles[k]->Empty());
+        else if (k == failing)
+            EXPECT_TRUE(Tiles[k] && Tiles[k]->Empty());
+        else
+            EXPECT_EQ(Tiles[k], nullptr);
     }
+    EXPECT_EQ(g_clock_reads, 0);
+    EXPECT_TRUE(std::all_of(&Map[0][0], &Map[0][0] + 100, [](std::int32_t cell) { return cell == 0; }));
+    EXPECT_EQ(Mx, 5);
+    auto loads = std::count_if(log.events.begin(), log.events.end(), [](auto& e) { return e.starts_with("load:"); });
+    EXPECT_EQ(loads, failing + 1);
+    EXPECT_EQ(log.events.back(), "box:" + Application->Title + ":Stream read error.");
+    EXPECT_EQ(Application->MainForm, Form1);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachTile, FailedLoadTest, ::testing::Values(0, 1, 2));
 
 TEST_F(StartupTest, TimerThatCannotStartFailsTheWindowBeforeItExists)
 {

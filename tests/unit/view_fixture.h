@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         reset_view_state();
-        log = {};
         auto system = std::make_unique<FakeWindowSystem>(log);
         fake_system = system.get();
         Application->use_window_system(std::move(system));
