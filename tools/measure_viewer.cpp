@@ -48,12 +48,7 @@ Measurement measure(const std::string& program, int ticks)
     Measurement result;
     Clock::time_point start = Clock::now();
     std::unique_ptr<e2e::ChildProcess> child = session.launch(program);
-    Window window = None;
-    while (window == None && Clock::now() - start < 20s) {
-        window = session.find_viewable([&](Window w) { return e2e::is_status_line(session.title(w)); });
-        if (window == None)
-            std::this_thread::sleep_for(1ms);
-    }
+    Window window = session.wait_for_window([&](Window w) { return e2e::is_status_line(session.title(w)); }, 20s);
     if (window == None) {
         std::fprintf(stderr, "measure-viewer: %s showed no status line\n", program.c_str());
         std::exit(1);

@@ -120,7 +120,7 @@ Window XSession::wait_for_window(const std::function<bool(Window)>& match, std::
             return window;
         if (std::chrono::steady_clock::now() >= deadline)
             return None;
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(1ms);
     }
 }
 

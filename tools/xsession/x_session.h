@@ -34,6 +34,7 @@ public:
     // Mapped top-level windows whose WM_CLASS instance or title is given.
     std::vector<Window> viewable_windows();
     Window find_viewable(const std::function<bool(Window)>& match);
+    // Looks every millisecond, so the moment a window appears can be timed.
     Window wait_for_window(const std::function<bool(Window)>& match, std::chrono::milliseconds timeout = 10s);
 
     std::string title(Window window);
