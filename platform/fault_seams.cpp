@@ -9,4 +9,13 @@ FaultSeams& fault_seams()
     return seams;
 }
 
+bool take_surface_failure()
+{
+    FaultSeams& seams = fault_seams();
+    if (seams.surface_failures <= 0)
+        return false;
+    --seams.surface_failures;
+    return true;
+}
+
 }

@@ -184,7 +184,8 @@ void TTimer::update_timer()
     m_peer.reset();
     if (m_interval == 0 || !m_enabled || !m_on_timer)
         return;
-    m_peer = Application->window_system().start_timer(m_interval, [this] { tick(); });
+    if (!platform::fault_seams().timer_start_fails)
+        m_peer = Application->window_system().start_timer(m_interval, [this] { tick(); });
     if (!m_peer)
         throw EOutOfResources("Not enough timers available");
 }

@@ -68,11 +68,15 @@ public:
     virtual void wait_and_dispatch() = 0;
 };
 
-// Faults a test build can switch on; the program itself never does.
+// Faults a test build can switch on, whatever the window system; the
+// program itself never does. The layer's classes consult them before they
+// ask the window system.
 struct FaultSeams {
     bool timer_start_fails = false;
     int surface_failures = 0; // the next this many surface requests fail
 };
 FaultSeams& fault_seams();
+// True, once for each surface failure asked for.
+bool take_surface_failure();
 
 }

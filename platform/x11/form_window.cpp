@@ -150,11 +150,6 @@ void FormWindow::set_dialog_hints()
 
 bool FormWindow::obtain_surface()
 {
-    FaultSeams& seams = fault_seams();
-    if (seams.surface_failures > 0) {
-        --seams.surface_failures;
-        return false;
-    }
     if (!m_gc && shown()) {
         XGCValues values {};
         // No GraphicsExpose or NoExpose events: nothing needs them.

@@ -91,8 +91,6 @@ std::unique_ptr<WindowPeer> X11WindowSystem::create_window(TForm& form, const Wi
 
 std::unique_ptr<TimerPeer> X11WindowSystem::start_timer(unsigned interval_ms, std::function<void()> tick)
 {
-    if (fault_seams().timer_start_fails)
-        return nullptr;
     return std::make_unique<FltkTimer>(interval_ms, std::move(tick));
 }
 

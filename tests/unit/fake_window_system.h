@@ -26,8 +26,6 @@ struct Copy {
 struct FakeLog {
     std::vector<std::string> events; // in order: "timer", "window", "title:...", "box:...", "obtain", "release"
     std::vector<Copy> copies;
-    int failing_obtains = 0;
-    bool timers_fail = false;
     int pixels_per_inch = 96;
     platform::WindowSettings last_settings;
 };
@@ -43,10 +41,6 @@ public:
     bool obtain_surface() override
     {
         m_log.events.push_back("obtain");
-        if (m_log.failing_obtains > 0) {
-            --m_log.failing_obtains;
-            return false;
-        }
         return true;
     }
     void release_surface() override { m_log.events.push_back("release"); }
@@ -82,8 +76,6 @@ public:
     std::unique_ptr<platform::TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) override
     {
         m_log.events.push_back("timer " + std::to_string(interval_ms));
-        if (m_log.timers_fail)
-            return nullptr;
         auto timer = std::make_unique<FakeTimer>();
         timer->tick = std::move(tick);
         last_timer = timer.get();

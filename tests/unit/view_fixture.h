@@ -57,6 +57,7 @@ protected:
         reset_view_state();
         platform::set_bitmap_file_reader(nullptr);
         platform::set_randomize_clock(nullptr);
+        platform::fault_seams() = {};
         Application->use_window_system(nullptr);
     }
 
