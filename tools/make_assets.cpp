@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Writes the project's tiles (grass, water, sand) and icon as 24-bit
-// bitmaps into the folder given. Deterministic: the same files every run.
+// bitmaps into the folder given, and the icon at the sizes desktops use as
+// PNG files into its icons/ folder. Deterministic: the same files every run.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -95,14 +97,34 @@ Rgb sand(int x, int y)
     return pebble ? Rgb { 150, 130, 100 } : Rgb { 220 + n / 3, 195 + n / 2, 130 + n };
 }
 
-Rgb icon(int x, int y)
+// Four tiles in a dark grid; the textures keep their 32-pixel scale.
+Painter icon(int size)
 {
-    Painter cells[3] = { grass, water, sand };
-    int cell = ((x / 16) + 2 * (y / 16)) % 3;
-    if (x % 16 == 0 || y % 16 == 0)
-        return { 40, 40, 40 };
-    return cells[cell](x, y);
+    return [size](int x, int y) -> Rgb {
+        Painter cells[3] = { grass, water, sand };
+        int half = size / 2;
+        if (x % half == 0 || y % half == 0)
+            return { 40, 40, 40 };
+        int cell = ((x / half) + 2 * (y / half)) % 3;
+        return cells[cell](x * 32 / size, y * 32 / size);
+    };
 }
+
+bool write_png(const std::string& path, int size, const Painter& paint)
+{
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            Rgb c = paint(x, y);
+            for (int channel : { c.r, c.g, c.b })
+                rgb.push_back(static_cast<std::uint8_t>(clamp_channel(channel)));
+        }
+    }
+    return stbi_write_png(path.c_str(), size, size, 3, rgb.data(), size * 3) != 0;
+}
+
+// The sizes of the hicolor icon theme that desktops ask for.
+constexpr int ICON_SIZES[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 
 }
 
@@ -110,7 +132,9 @@ int main(int argc, char** argv)
 {
     std::string folder = argc > 1 ? argv[1] : ".";
     bool ok = write_bmp(folder + "/tile0.bmp", 60, grass) && write_bmp(folder + "/tile1.bmp", 60, water)
-        && write_bmp(folder + "/tile2.bmp", 60, sand) && write_bmp(folder + "/mapview-icon.bmp", 32, icon);
+        && write_bmp(folder + "/tile2.bmp", 60, sand) && write_bmp(folder + "/mapview-icon.bmp", 32, icon(32));
+    for (int size : ICON_SIZES)
+        ok = ok && write_png(folder + "/icons/mapview-" + std::to_string(size) + ".png", size, icon(size));
     if (!ok) {
         std::fprintf(stderr, "make-assets: cannot write into %s\n", folder.c_str());
         return 1;

@@ -17,9 +17,12 @@ public:
     }
     BmpBuilder& u16(std::uint32_t v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     BmpBuilder& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    // Byte by byte: GCC 12 at -O3 takes a range insert into an empty vector
+    // for an overflow (a false positive of -Wstringop-overflow).
     BmpBuilder& raw(std::initializer_list<std::uint8_t> values)
     {
-        bytes.insert(bytes.end(), values);
+        for (std::uint8_t v : values)
+            u8(v);
         return *this;
     }
     // The 14-byte file header.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 
     Display* display() const { return m_display; }
     pid_t server_pid() const { return m_server->pid(); }
-    std::string display_name() const { return ":" + std::to_string(m_number); }
+    std::string display_name() const { return std::string(":").append(std::to_string(m_number)); }
     std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {});
 
     // Mapped top-level windows whose WM_CLASS instance or title is given.
@@ -37,6 +38,9 @@ public:
     // Looks every millisecond, so the moment a window appears can be timed.
     Window wait_for_window(const std::function<bool(Window)>& match, std::chrono::milliseconds timeout = 10s);
 
+    // Nothing when the window has no title or is gone; title() reads that
+    // as empty.
+    std::optional<std::string> read_title(Window window);
     std::string title(Window window);
     std::string icon_name(Window window);
     std::string class_instance(Window window);

@@ -26,21 +26,22 @@ std::string read_display_number(int fd)
     return number;
 }
 
-std::string text_property(Display* display, Window window, const char* name)
+// Empty when the window has no such property or is gone.
+std::optional<std::string> text_property(Display* display, Window window, const char* name)
 {
     Atom property = XInternAtom(display, name, False);
-    Atom type;
+    Atom type = None;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    std::string text;
     if (XGetWindowProperty(display, window, property, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
             &data)
-            == Success
-        && data) {
-        text.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
+            != Success
+        || type == None) {
+        return std::nullopt;
     }
+    std::string text(reinterpret_cast<char*>(data), count);
+    XFree(data);
     return text;
 }
 
@@ -124,13 +125,18 @@ Window XSession::wait_for_window(const std::function<bool(Window)>& match, std::
     }
 }
 
-std::string XSession::title(Window window) { return text_property(m_display, window, "WM_NAME"); }
+std::optional<std::string> XSession::read_title(Window window) { return text_property(m_display, window, "WM_NAME"); }
 
-std::string XSession::icon_name(Window window) { return text_property(m_display, window, "WM_ICON_NAME"); }
+std::string XSession::title(Window window) { return read_title(window).value_or(""); }
+
+std::string XSession::icon_name(Window window)
+{
+    return text_property(m_display, window, "WM_ICON_NAME").value_or("");
+}
 
 std::string XSession::class_instance(Window window)
 {
-    std::string both = text_property(m_display, window, "WM_CLASS");
+    std::string both = text_property(m_display, window, "WM_CLASS").value_or("");
     return both.substr(0, both.find('\0'));
 }
 
