@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # bmpdecode's contract: WIDTHxHEIGHT and a P6 picture on success, "empty"
 # for a 0-byte file, the reader's message and exit code 1 on failure.
+# The failing files are a good 60 x 60 tile with one header field changed.
 set -u
 BMPDECODE=$1
-SUITE=$2
+TILE=$2
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
@@ -15,19 +16,29 @@ check() {
   fi
 }
 
-out=$("$BMPDECODE" "$SUITE/g/pal8w125.bmp" "$WORK/out.ppm"); code=$?
-check "good file" "$out/$code" "125x62/0"
-check "PPM header" "$(head -c 14 "$WORK/out.ppm" | tr '\n' ' ')" "P6 125 62 255 "
-check "PPM size" "$(stat -c %s "$WORK/out.ppm")" "$((14 + 125 * 62 * 3))"
+# Writes a copy of the tile with the little-endian bytes given (as printf
+# escapes) at an offset of its header.
+patched() {
+  cp "$TILE" "$WORK/$1"
+  printf "$3" | dd of="$WORK/$1" bs=1 seek="$2" conv=notrunc status=none
+  echo "$WORK/$1"
+}
+
+out=$("$BMPDECODE" "$TILE" "$WORK/out.ppm"); code=$?
+check "good file" "$out/$code" "60x60/0"
+check "PPM header" "$(head -c 13 "$WORK/out.ppm" | tr '\n' ' ')" "P6 60 60 255 "
+check "PPM size" "$(stat -c %s "$WORK/out.ppm")" "$((13 + 60 * 60 * 3))"
 
 : > "$WORK/empty.bmp"
 out=$("$BMPDECODE" "$WORK/empty.bmp"); code=$?
 check "empty file" "$out/$code" "empty/0"
 
-err=$("$BMPDECODE" "$SUITE/b/badplanes.bmp" 2>&1 >/dev/null); code=$?
+# 26: planes, 2 instead of 1.
+err=$("$BMPDECODE" "$(patched badplanes.bmp 26 '\x02\x00')" 2>&1 >/dev/null); code=$?
 check "bad file" "$err/$code" "Bitmap image is not valid/1"
 
-err=$("$BMPDECODE" "$SUITE/b/reallybig.bmp" 2>&1 >/dev/null); code=$?
+# 18, 22: width and height, 3000000 x 2000000.
+err=$("$BMPDECODE" "$(patched reallybig.bmp 18 '\xc0\xc6\x2d\x00\x80\x84\x1e\x00')" 2>&1 >/dev/null); code=$?
 check "huge file" "$err/$code" "Out of system resources/1"
 
 printf 'BM' > "$WORK/short.bmp"

@@ -163,8 +163,10 @@ int largest_difference(const bmp::Picture& picture, const fs::path& reference)
 
 TEST(BmpSuite, EveryFileHasItsExpectedOutcome)
 {
+    if (SUITE.empty() || !fs::exists(SUITE / "manifest.tsv"))
+        GTEST_SKIP() << BMPSUITE_HINT;
     std::vector<ManifestRow> rows = read_manifest();
-    ASSERT_GT(rows.size(), 80u) << "manifest not found under " << SUITE;
+    ASSERT_GT(rows.size(), 80u) << "a short manifest under " << SUITE;
     for (const ManifestRow& row : rows) {
         SCOPED_TRACE(row.path);
         bool good = row.path.starts_with("g/");
