@@ -3,6 +3,7 @@
 #include "file_bytes.h"
 #include "viewer.h"
 
+#include <filesystem>
 
 namespace {
 
@@ -78,8 +79,9 @@ TEST_F(DragTest, RightDragIsBlindOutsideTheWindow)
 
 bmp::Picture read_tile(int number)
 {
-    std::string path = std::string(TILES_DIR) + "/" + std::to_string(number) + ".bmp";
-    return bmp::decode(testing_support::read_file_bytes(path)).picture;
+    // The tiles the viewer loads, beside its executable.
+    std::filesystem::path folder = std::filesystem::canonical(VIEWER).parent_path() / "images";
+    return bmp::decode(testing_support::read_file_bytes(folder / (std::to_string(number) + ".bmp"))).picture;
 }
 
 // Every cell seen through the window, whole or cut by its edges, is exactly

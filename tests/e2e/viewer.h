@@ -6,11 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "status_line.h"
+#include <cstdlib>
 #include "x_session.h"
 
 namespace e2e {
 
-inline const std::string VIEWER = MAPVIEW_PROGRAM;
+// The build's own viewer, or another build of it (an installed package's)
+// named by MAPVIEW_UNDER_TEST.
+inline std::string viewer_program()
+{
+    const char* other = std::getenv("MAPVIEW_UNDER_TEST");
+    return other ? other : MAPVIEW_PROGRAM;
+}
+
+inline const std::string VIEWER = viewer_program();
 inline const std::string FAULTY_VIEWER = MAPVIEW_FAULTY_PROGRAM;
 inline constexpr int LEFT = 192;
 inline constexpr int TOP = 113;
@@ -30,10 +39,14 @@ protected:
     }
 
     // Error boxes carry the application's class too; they are captioned
-    // with the application title, the main window never is.
+    // with the application title, the main window never is. A window that
+    // is going away, whose title can no longer be read, is not the main one.
     bool is_main_window(Window window, const std::string& application_title = "mapview")
     {
-        return session.class_instance(window) == application_title && session.title(window) != application_title;
+        if (session.class_instance(window) != application_title)
+            return false;
+        std::optional<std::string> title = session.read_title(window);
+        return title && *title != application_title;
     }
 
     Window wait_for_main_window(const std::string& application_title = "mapview")
