@@ -1,25 +1,55 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian 12 packages the build and the tests need, only those
-# missing. Run as root.
+# Installs the Debian 12 packages that are missing, as root:
+#   setup.sh run      what building and running the viewer needs
+#   setup.sh package  that, and what building its Debian package needs
+#   setup.sh test     all of that, and what the tests and checks need
+# apt's progress is printed a line per step.
 set -euo pipefail
 
-PACKAGES=(
-  cmake make g++ pkg-config
-  libfltk1.3-dev libx11-dev libxtst-dev
-  libgtest-dev libbenchmark-dev libstb-dev
-  xvfb clang clang-tidy libclang-rt-14-dev
+RUN_PACKAGES=(cmake make g++ libfltk1.3-dev libx11-dev)
+# CPack finds the program's libraries with file and dpkg-shlibdeps.
+PACKAGE_PACKAGES=(file dpkg-dev)
+TEST_PACKAGES=(
+  libxtst-dev libgtest-dev libbenchmark-dev libstb-dev xvfb
+  clang clang-tidy libclang-rt-14-dev
+  lintian desktop-file-utils appstream
 )
 
+case "${1:-}" in
+  run) wanted=("${RUN_PACKAGES[@]}") ;;
+  package) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  test) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+esac
+
 missing=()
-for package in "${PACKAGES[@]}"; do
+for package in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# apt writes a status line per file fetched and per package step on fd 3;
+# one line per whole percent is printed.
+show_progress() {
+  awk -F: '
+    $1 == "dlstatus" || $1 == "pmstatus" {
+      step = ($1 == "dlstatus") ? "download" : "install"
+      percent = int($3)
+      if (step != last_step || percent != last_percent) {
+        printf "setup: %s %3d%%  %s\n", step, percent, $4
+        fflush()
+        last_step = step; last_percent = percent
+      }
+    }'
+}
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+echo "setup: reading the package lists"
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends -o APT::Status-Fd=3 "${missing[@]}" 3>&1 >/dev/null \
+  | show_progress
+echo "setup: done"

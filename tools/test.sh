@@ -1,26 +1,39 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds and runs every test: unit, end-to-end (each in an Xvfb of
-# its own) and soak tests; clang-tidy; then the unit and end-to-end tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz
-# run.
+# Sets up, builds and runs every test, as root: unit, end-to-end (each in an
+# Xvfb of its own) and soak tests; clang-tidy; a Release build with its unit
+# tests and without BMP Suite; the Debian package and its checks; then the
+# unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a bounded fuzz run. Warnings are errors in every build here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh test
 jobs="$(nproc)"
+step() { echo "== $* ($(date +%T))"; }
+checked=(-DMAPVIEW_TESTS=ON -DMAPVIEW_BENCH=ON -DMAPVIEW_WERROR=ON)
 
-echo "== build and test (g++)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+step "build and test (g++, RelWithDebInfo)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${checked[@]}"
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+ctest --test-dir build --output-on-failure -j"$jobs"
 
-echo "== static checks (clang-tidy)"
+step "static checks (clang-tidy)"
 ls platform/*.cpp platform/bmp/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
   | xargs -P"$jobs" -n4 clang-tidy -p build --quiet --warnings-as-errors='*' \
     --checks='-*,bugprone-*,performance-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions' 2>/dev/null
 
-echo "== sanitizers and fuzzing (clang)"
+step "Release build, unit tests without BMP Suite (g++)"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${checked[@]}" -DMAPVIEW_BMPSUITE_DIR=
+cmake --build build-release -j"$jobs"
+ctest --test-dir build-release --output-on-failure -j"$jobs" -L unit
+
+step "Debian package"
+bash tools/package.sh
+bash tests/package/check_package.sh build-package/mapview_*_amd64.deb
+
+step "sanitizers and fuzzing (clang)"
 cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DMAPVIEW_SANITIZE=ON -DMAPVIEW_FUZZ=ON -DMAPVIEW_BENCH=OFF >/dev/null
+  -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON -DMAPVIEW_SANITIZE=ON -DMAPVIEW_FUZZ=ON
 cmake --build build-check -j"$jobs"
-(cd build-check && ctest --output-on-failure -j"$jobs" -L "unit|e2e|fuzz")
+ctest --test-dir build-check --output-on-failure -j"$jobs" -L "unit|e2e|fuzz"
+step "done"

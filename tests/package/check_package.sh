@@ -1,0 +1,26 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Checks a built Debian package of the viewer: lintian reports no error or
+# warning, and the desktop entry and the AppStream metadata it installs are
+# valid.
+# Usage: check_package.sh mapview_VERSION_amd64.deb
+set -euo pipefail
+deb=$1
+contents=$(mktemp -d)
+trap 'rm -rf "$contents"' EXIT
+dpkg-deb -x "$deb" "$contents"
+failures=0
+run() {
+  echo "package: $*"
+  "$@" || { echo "package: FAILED: $*"; failures=$((failures + 1)); }
+}
+run lintian --fail-on error,warning "$deb"
+run desktop-file-validate "$contents"/usr/share/applications/*.desktop
+run appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
+for file in usr/bin/mapview usr/lib/mapview/images/0.bmp usr/share/man/man1/mapview.1.gz \
+  usr/share/doc/mapview/copyright usr/share/icons/hicolor/16x16/apps/mapview.png \
+  usr/share/icons/hicolor/256x256/apps/mapview.png; do
+  run test -e "$contents/$file"
+done
+echo "$((3 + 6 - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
