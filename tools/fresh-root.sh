@@ -45,8 +45,17 @@ trap remove_root EXIT
 
 started=$SECONDS
 echo "fresh-root: making a minimal Debian 12 root in $root"
-debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root.log" 2>&1 \
-  || { tail -20 "$root.log"; exit 1; }
+# In a mount namespace of its own, so that what it mounts in the root goes
+# with it even when it fails; a second try for a download that failed.
+for try in 1 2; do
+  if unshare --mount --propagation private debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root.log" 2>&1; then
+    break
+  fi
+  tail -20 "$root.log"
+  [ "$try" = 2 ] && exit 1
+  echo "fresh-root: debootstrap failed; trying once more"
+  rm -rf --one-file-system "${root:?}"/*
+done
 rm -f "$root.log"
 echo "fresh-root: root made in $((SECONDS - started)) s"
 

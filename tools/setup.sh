@@ -49,7 +49,7 @@ show_progress() {
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 echo "setup: reading the package lists"
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends -o APT::Status-Fd=3 "${missing[@]}" 3>&1 >/dev/null \
+apt-get update -qq -o Acquire::Retries=3
+apt-get install -y -qq --no-install-recommends -o Acquire::Retries=3 -o APT::Status-Fd=3 "${missing[@]}" 3>&1 >/dev/null \
   | show_progress
 echo "setup: done"

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "status_line.h"
-#include <cstdlib>
 #include "x_session.h"
+
+#include <cstdlib>
 
 namespace e2e {
 

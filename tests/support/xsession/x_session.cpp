@@ -26,7 +26,7 @@ std::string read_display_number(int fd)
     return number;
 }
 
-// Empty when the window has no such property or is gone.
+// Nothing when the window has no such property or is gone.
 std::optional<std::string> text_property(Display* display, Window window, const char* name)
 {
     Atom property = XInternAtom(display, name, False);
