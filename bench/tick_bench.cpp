@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The tick and the pointer handlers on a window system that keeps nothing,
-// with the heap allocations they make counted.
+// The tick and the pointer handlers on the tests' fake window system, set
+// to keep no records, with the heap allocations they make counted.
 #include "Unit1.h"
+#include "fake_window_system.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -12,49 +13,15 @@ namespace {
 
 std::atomic<long> g_allocations { 0 };
 
-struct NullPicture final : platform::NativePicture { };
-
-class CountingWindow final : public platform::WindowPeer {
-public:
-    void set_title(const std::string&) override { ++titles; }
-    void show() override { }
-    bool obtain_surface() override { return true; }
-    void release_surface() override { }
-    void copy_picture(const platform::NativePicture&, int, int, int, int, int, int) override { ++copies; }
-    void release_pointer_capture() override { }
-    long titles = 0;
-    long copies = 0;
-};
-
-class NullWindowSystem final : public platform::WindowSystem {
-public:
-    int screen_pixels_per_inch() override { return 96; }
-    std::unique_ptr<platform::WindowPeer> create_window(TForm&, const platform::WindowSettings&) override
-    {
-        auto window = std::make_unique<CountingWindow>();
-        last_window = window.get();
-        return window;
-    }
-    std::unique_ptr<platform::TimerPeer> start_timer(unsigned, std::function<void()>) override
-    {
-        return std::make_unique<platform::TimerPeer>();
-    }
-    std::unique_ptr<platform::NativePicture> upload_picture(const bmp::Picture&) override
-    {
-        return std::make_unique<NullPicture>();
-    }
-    void show_message_box(const std::string&, const std::string&) override { }
-    void wait_and_dispatch() override { }
-    CountingWindow* last_window = nullptr;
-};
-
-NullWindowSystem* g_system = nullptr;
+testing_support::FakeLog g_log;
+testing_support::FakeWindowSystem* g_system = nullptr;
 
 void create_view()
 {
     if (Form1)
         return;
-    auto system = std::make_unique<NullWindowSystem>();
+    g_log.keep_records = false;
+    auto system = std::make_unique<testing_support::FakeWindowSystem>(g_log);
     g_system = system.get();
     Application->use_window_system(std::move(system));
     platform::set_bitmap_file_reader([](const std::string&) {
@@ -73,14 +40,14 @@ void tick(benchmark::State& state)
     MY = 83;
     Form1->Timer1Timer(Form1->Timer1);
     long before = g_allocations.load();
-    long copies_before = g_system->last_window->copies;
+    long copies_before = g_log.pictures_copied;
     for (auto _ : state) {
         Application->dispatch([] { Form1->Timer1Timer(Form1->Timer1); });
     }
     state.counters["allocations_per_tick"]
         = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
     state.counters["copies_per_tick"]
-        = benchmark::Counter(static_cast<double>(g_system->last_window->copies - copies_before) / state.iterations());
+        = benchmark::Counter(static_cast<double>(g_log.pictures_copied - copies_before) / state.iterations());
 }
 
 // Each tick sees a new offset, so each one sends a new title.

@@ -2,7 +2,7 @@
 // The map view: its state and the main window's handlers.
 #pragma once
 
-#include "vcl.h"
+#include "windowing_layer.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 #include "application.h"
 
 #include "forms.h"
-#include "rtl.h"
+#include "runtime_operations.h"
 
 #include <climits>
 #include <cstdio>
@@ -20,6 +20,10 @@ std::string running_executable_path()
 }
 
 void on_uncaught_failure() { platform::report_fatal_failure(std::current_exception()); }
+
+// Constant-initialised, so the start-up may name it from a static
+// initialiser in any order.
+platform::WindowSystemOpener g_window_system_opener = nullptr;
 
 TApplication g_application(running_executable_path());
 
@@ -76,8 +80,13 @@ void TApplication::HandleException(const Exception& failure)
 
 platform::WindowSystem& TApplication::window_system()
 {
-    if (!m_window_system)
-        m_window_system = platform::open_display_window_system();
+    if (!m_window_system) {
+        if (!g_window_system_opener) {
+            std::fputs("no window system to open\n", stderr);
+            std::abort();
+        }
+        m_window_system = g_window_system_opener(Title);
+    }
     return *m_window_system;
 }
 
@@ -87,6 +96,8 @@ void TApplication::use_window_system(std::unique_ptr<platform::WindowSystem> sys
 }
 
 namespace platform {
+
+void set_window_system_opener(WindowSystemOpener opener) { g_window_system_opener = opener; }
 
 std::string fatal_failure_text(const char* class_name, const std::string& module, std::uintptr_t address,
     const std::string& message)

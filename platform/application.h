@@ -46,7 +46,7 @@ public:
     void register_form(TForm* form);
     void unregister_form(TForm* form);
 
-    // The window system, opened on first use (the display for the program).
+    // The window system, opened on first use with the start-up's opener.
     platform::WindowSystem& window_system();
     platform::WindowSystem* active_window_system() const { return m_window_system.get(); }
     void use_window_system(std::unique_ptr<platform::WindowSystem> system);
@@ -67,9 +67,10 @@ extern TApplication* Application;
 
 namespace platform {
 
-// The window system the program runs on; opens the X display or ends the
-// process with one line on standard error.
-std::unique_ptr<WindowSystem> open_display_window_system();
+// How the application opens its window system on first use, given the
+// application title; the program's start-up names it.
+using WindowSystemOpener = std::unique_ptr<WindowSystem> (*)(const std::string& application_title);
+void set_window_system_opener(WindowSystemOpener opener);
 
 // The last-resort report of a failure nothing caught, then exit code 1.
 [[noreturn]] void report_fatal_failure(const std::exception_ptr& failure);

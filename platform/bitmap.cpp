@@ -4,7 +4,7 @@
 #include "application.h"
 #include "bmp/bmp_decode.h"
 #include "exceptions.h"
-#include "rtl.h"
+#include "runtime_operations.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -18,7 +18,7 @@ void TCanvas::Draw(int X, int Y, const TGraphic* Graphic)
     if (!Graphic || Graphic->Empty() || !m_peer)
         return;
     if (!m_has_surface) {
-        if (platform::take_surface_failure() || !m_peer->obtain_surface())
+        if (!m_peer->obtain_surface())
             throw EOutOfResources("Error creating window device context");
         m_has_surface = true;
     }

@@ -3,7 +3,7 @@
 
 #include "application.h"
 #include "exceptions.h"
-#include "rtl.h"
+#include "runtime_operations.h"
 
 #include <array>
 #include <cstdlib>
@@ -152,45 +152,4 @@ void TForm::pointer_input(const platform::PointerInput& input)
             break;
         }
     });
-}
-
-TTimer::TTimer(TComponent* Owner)
-    : TComponent(Owner)
-{
-}
-
-TTimer::~TTimer() { m_peer.reset(); }
-
-void TTimer::SetInterval(unsigned Interval)
-{
-    m_interval = Interval;
-    update_timer();
-}
-
-void TTimer::SetOnTimer(TNotifyEvent OnTimer)
-{
-    m_on_timer = std::move(OnTimer);
-    update_timer();
-}
-
-void TTimer::SetEnabled(bool Enabled)
-{
-    m_enabled = Enabled;
-    update_timer();
-}
-
-void TTimer::update_timer()
-{
-    m_peer.reset();
-    if (m_interval == 0 || !m_enabled || !m_on_timer)
-        return;
-    if (!platform::fault_seams().timer_start_fails)
-        m_peer = Application->window_system().start_timer(m_interval, [this] { tick(); });
-    if (!m_peer)
-        throw EOutOfResources("Not enough timers available");
-}
-
-void TTimer::tick()
-{
-    Application->dispatch([this] { m_on_timer(this); });
 }

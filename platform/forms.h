@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Forms, their timer component, and how a form is built from its stored
-// definition.
+// Forms, and how a form is built from its stored definition.
 #pragma once
 
 #include "classes.h"
@@ -46,7 +45,7 @@ private:
     std::string m_text;
 };
 
-class TForm : public TComponent {
+class TForm : public TComponent, public platform::WindowEvents {
 public:
     explicit TForm(TComponent* Owner);
     ~TForm() override;
@@ -73,10 +72,10 @@ public:
     // Ends a pointer capture without reporting a release.
     void CancelModes();
     // Called by the window system for every pointer event on the window.
-    void pointer_input(const platform::PointerInput& input);
+    void pointer_input(const platform::PointerInput& input) override;
     // Runs OnCreate; a failure is reported and creation goes on.
     void DoCreate();
-    void close_requested();
+    void close_requested() override;
     platform::WindowPeer* peer() const { return m_peer.get(); }
 
 protected:
@@ -98,28 +97,6 @@ private:
     TCanvas m_canvas;
     std::unique_ptr<platform::WindowPeer> m_peer;
     platform::PointerRouter m_router;
-};
-
-class TTimer : public TComponent {
-public:
-    explicit TTimer(TComponent* Owner);
-    ~TTimer() override;
-
-    void SetInterval(unsigned Interval);
-    void SetOnTimer(TNotifyEvent OnTimer);
-    void SetEnabled(bool Enabled);
-    unsigned Interval() const { return m_interval; }
-
-private:
-    // Restarts the timer when it has an interval, a handler and is enabled;
-    // raises EOutOfResources when no timer can be had.
-    void update_timer();
-    void tick();
-
-    unsigned m_interval = 1000;
-    bool m_enabled = true;
-    TNotifyEvent m_on_timer;
-    std::unique_ptr<platform::TimerPeer> m_peer;
 };
 
 namespace platform {

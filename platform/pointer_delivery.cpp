@@ -5,6 +5,10 @@ namespace platform {
 
 namespace {
 
+// The system's held keys and buttons are the shift state's bits.
+static_assert(held::SHIFT == ssShift && held::ALT == ssAlt && held::CTRL == ssCtrl && held::LEFT == ssLeft
+    && held::RIGHT == ssRight && held::MIDDLE == ssMiddle);
+
 TMouseButton to_mouse_button(PhysicalButton button)
 {
     switch (button) {
@@ -32,7 +36,7 @@ std::optional<PointerDelivery> PointerRouter::route(const PointerInput& input)
         else if (input.action == PointerAction::Release)
             m_captured = false;
     }
-    TShiftState shift = input.shift;
+    TShiftState shift = input.held;
     if (input.action == PointerAction::Press && input.double_click)
         shift |= ssDouble;
     return PointerDelivery { input.action, to_mouse_button(input.button), shift, input.x, input.y };

@@ -2,24 +2,11 @@
 #pragma once
 
 #include "classes.h"
+#include "window_system.h"
 
 #include <optional>
 
 namespace platform {
-
-enum class PointerAction { Press, Release, Move };
-enum class PhysicalButton { Left, Middle, Right, Other };
-
-// One pointer event as the system reports it, in client coordinates.
-struct PointerInput {
-    PointerAction action = PointerAction::Move;
-    PhysicalButton button = PhysicalButton::Other;
-    int x = 0;
-    int y = 0;
-    bool inside_client = false;
-    bool double_click = false;
-    TShiftState shift = 0;
-};
 
 struct PointerDelivery {
     PointerAction action;

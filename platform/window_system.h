@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-class TForm;
-
 namespace platform {
 
 // A picture held by the display server, made once from decoded pixels.
@@ -23,6 +21,42 @@ public:
 class TimerPeer {
 public:
     virtual ~TimerPeer() = default;
+};
+
+enum class PointerAction { Press, Release, Move };
+enum class PhysicalButton { Left, Middle, Right, Other };
+
+// Keys and buttons held during a pointer event, as bits of
+// PointerInput::held.
+namespace held {
+inline constexpr std::uint8_t SHIFT = 1 << 0;
+inline constexpr std::uint8_t ALT = 1 << 1;
+inline constexpr std::uint8_t CTRL = 1 << 2;
+inline constexpr std::uint8_t LEFT = 1 << 3;
+inline constexpr std::uint8_t RIGHT = 1 << 4;
+inline constexpr std::uint8_t MIDDLE = 1 << 5;
+}
+
+// One pointer event as the system reports it, in client coordinates.
+struct PointerInput {
+    PointerAction action = PointerAction::Move;
+    PhysicalButton button = PhysicalButton::Other;
+    int x = 0;
+    int y = 0;
+    bool inside_client = false;
+    bool double_click = false;
+    std::uint8_t held = 0;
+};
+
+// What a system window reports to the one who made it.
+class WindowEvents {
+public:
+    virtual void pointer_input(const PointerInput& input) = 0;
+    // The user asked to close the window (its close button, the taskbar).
+    virtual void close_requested() = 0;
+
+protected:
+    ~WindowEvents() = default;
 };
 
 struct WindowSettings {
@@ -57,7 +91,7 @@ public:
     virtual ~WindowSystem() = default;
     // Vertical resolution of the screen, in pixels per inch.
     virtual int screen_pixels_per_inch() = 0;
-    virtual std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSettings& settings) = 0;
+    virtual std::unique_ptr<WindowPeer> create_window(WindowEvents& events, const WindowSettings& settings) = 0;
     // Calls tick every interval; nullptr when no timer can be had.
     virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
     // nullptr when the system keeps no server-side pictures.
@@ -67,16 +101,5 @@ public:
     // Waits for the next events and dispatches them.
     virtual void wait_and_dispatch() = 0;
 };
-
-// Faults a test build can switch on, whatever the window system; the
-// program itself never does. The layer's classes consult them before they
-// ask the window system.
-struct FaultSeams {
-    bool timer_start_fails = false;
-    int surface_failures = 0; // the next this many surface requests fail
-};
-FaultSeams& fault_seams();
-// True, once for each surface failure asked for.
-bool take_surface_failure();
 
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "application_icon.h"
 
-#include "../bmp/bmp_decode.h"
+#include "bmp/bmp_decode.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "form_window.h"
 
-#include "../forms.h"
 #include "application_icon.h"
-#include "x11_window_system.h"
+#include "server_picture.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
@@ -29,29 +28,29 @@ PhysicalButton physical_button(int fltk_button)
     }
 }
 
-TShiftState shift_state(int state)
+std::uint8_t held_keys(int state)
 {
-    TShiftState shift = 0;
+    std::uint8_t keys = 0;
     if (state & FL_SHIFT)
-        shift |= ssShift;
+        keys |= held::SHIFT;
     if (state & FL_ALT)
-        shift |= ssAlt;
+        keys |= held::ALT;
     if (state & FL_CTRL)
-        shift |= ssCtrl;
+        keys |= held::CTRL;
     if (state & FL_BUTTON1)
-        shift |= ssLeft;
+        keys |= held::LEFT;
     if (state & FL_BUTTON2)
-        shift |= ssMiddle;
+        keys |= held::MIDDLE;
     if (state & FL_BUTTON3)
-        shift |= ssRight;
-    return shift;
+        keys |= held::RIGHT;
+    return keys;
 }
 
 }
 
-FormWindow::FormWindow(TForm& form, const WindowSettings& settings)
+FormWindow::FormWindow(WindowEvents& events, const WindowSettings& settings)
     : Fl_Window(settings.left, settings.top, settings.client_width, settings.client_height)
-    , m_form(form)
+    , m_events(events)
     , m_title(settings.caption)
     , m_icon_label(settings.application_title)
     , m_color(fl_rgb_color((settings.color >> 16) & 0xFF, (settings.color >> 8) & 0xFF, settings.color & 0xFF))
@@ -80,7 +79,7 @@ void FormWindow::on_close(Fl_Widget*, void* data)
     // Escape on a window calls this too; only the window manager's close
     // request closes the form.
     if (Fl::event() == FL_CLOSE)
-        static_cast<FormWindow*>(data)->m_form.close_requested();
+        static_cast<FormWindow*>(data)->m_events.close_requested();
 }
 
 void FormWindow::draw()
@@ -119,8 +118,8 @@ void FormWindow::deliver_pointer(int event)
     input.inside_client = input.x >= 0 && input.y >= 0 && input.x < w() && input.y < h();
     // Every second press of a run of quick clicks is a double click.
     input.double_click = event == FL_PUSH && (Fl::event_clicks() & 1) != 0;
-    input.shift = shift_state(Fl::event_state());
-    m_form.pointer_input(input);
+    input.held = held_keys(Fl::event_state());
+    m_events.pointer_input(input);
 }
 
 void FormWindow::set_title(const std::string& title)

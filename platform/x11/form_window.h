@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <string>
 
-class TForm;
-
 namespace platform {
 
 // The system window of a form: a fixed dialog frame whose client area is
@@ -16,7 +14,7 @@ namespace platform {
 // else is drawn straight onto it between repaints.
 class FormWindow final : public Fl_Window, public WindowPeer {
 public:
-    FormWindow(TForm& form, const WindowSettings& settings);
+    FormWindow(WindowEvents& events, const WindowSettings& settings);
     ~FormWindow() override;
 
     int handle(int event) override;
@@ -35,7 +33,7 @@ private:
     void deliver_pointer(int event);
     void set_dialog_hints();
 
-    TForm& m_form;
+    WindowEvents& m_events;
     std::string m_title;
     std::string m_icon_label;
     Fl_Color m_color;

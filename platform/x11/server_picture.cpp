@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "x11_window_system.h"
+#include "server_picture.h"
 
 #include <FL/x.H>
 #include <X11/Xutil.h>

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "x11_window_system.h"
 
-#include "../application.h"
 #include "form_window.h"
+#include "server_picture.h"
+#include "x11_entry.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
@@ -55,13 +56,13 @@ private:
 
 }
 
-std::unique_ptr<WindowSystem> open_display_window_system()
+std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
         std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server\n",
-            Application->Title.c_str(), name ? name : "");
+            application_title.c_str(), name ? name : "");
         std::exit(1);
     }
     return std::make_unique<X11WindowSystem>(display);
@@ -84,9 +85,9 @@ int X11WindowSystem::screen_pixels_per_inch()
     return static_cast<int>(std::lround(DisplayHeight(m_display, fl_screen) * 25.4 / height_mm));
 }
 
-std::unique_ptr<WindowPeer> X11WindowSystem::create_window(TForm& form, const WindowSettings& settings)
+std::unique_ptr<WindowPeer> X11WindowSystem::create_window(WindowEvents& events, const WindowSettings& settings)
 {
-    return std::make_unique<FormWindow>(form, settings);
+    return std::make_unique<FormWindow>(events, settings);
 }
 
 std::unique_ptr<TimerPeer> X11WindowSystem::start_timer(unsigned interval_ms, std::function<void()> tick)

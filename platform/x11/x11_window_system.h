@@ -14,7 +14,7 @@ public:
     ~X11WindowSystem() override;
 
     int screen_pixels_per_inch() override;
-    std::unique_ptr<WindowPeer> create_window(TForm& form, const WindowSettings& settings) override;
+    std::unique_ptr<WindowPeer> create_window(WindowEvents& events, const WindowSettings& settings) override;
     std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) override;
     std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) override;
     void show_message_box(const std::string& caption, const std::string& text) override;
@@ -24,22 +24,5 @@ private:
     Display* m_display;
 };
 
-// A picture kept on the server as a pixmap of the screen's depth.
-class ServerPicture final : public NativePicture {
-public:
-    ServerPicture(Display* display, Pixmap pixmap)
-        : m_display(display)
-        , m_pixmap(pixmap)
-    {
-    }
-    ~ServerPicture() override;
-    Pixmap pixmap() const { return m_pixmap; }
-
-private:
-    Display* m_display;
-    Pixmap m_pixmap;
-};
-
-std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture);
 
 }

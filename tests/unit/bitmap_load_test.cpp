@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
-#include "vcl.h"
+#include "windowing_layer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -36,7 +36,7 @@ TEST_F(FormEventsTest, LeftDragOutsideReachesTheHandlersUntilTheRelease)
 TEST_F(FormEventsTest, ErrorBoxEndsTheCaptureWithoutARelease)
 {
     input(PointerAction::Press, PhysicalButton::Left, 100, 100);
-    platform::fault_seams().surface_failures = 1;
+    faults->surface_failures = 1;
     fake_system->last_timer->tick();
     EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "release capture"), 1);
     EXPECT_EQ(Dragging, 1);

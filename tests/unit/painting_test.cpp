@@ -101,7 +101,7 @@ TEST_F(PaintingTest, TickObtainsTheSurfaceOnceAndClipsEveryCopy)
 
 TEST_F(PaintingTest, SurfaceFailureSkipsTheRestOfTheTickAndIsReported)
 {
-    platform::fault_seams().surface_failures = 1;
+    faults->surface_failures = 1;
     tick();
     EXPECT_TRUE(log.copies.empty());
     EXPECT_TRUE(titles().empty());

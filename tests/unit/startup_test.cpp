@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(EachTile, FailedLoadTest, ::testing::Values(0, 1, 2));
 
 TEST_F(StartupTest, TimerThatCannotStartFailsTheWindowBeforeItExists)
 {
-    platform::fault_seams().timer_start_fails = true;
+    faults->timer_start_fails = true;
     try {
         create_form();
         FAIL() << "CreateForm returned";

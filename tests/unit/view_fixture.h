@@ -5,6 +5,7 @@
 
 #include "Unit1.h"
 #include "fake_window_system.h"
+#include "faulty_window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,10 @@ protected:
     void SetUp() override
     {
         reset_view_state();
-        auto system = std::make_unique<FakeWindowSystem>(log);
-        fake_system = system.get();
+        auto fake = std::make_unique<FakeWindowSystem>(log);
+        fake_system = fake.get();
+        auto system = std::make_unique<FaultyWindowSystem>(std::move(fake), Faults {});
+        faults = &system->faults();
         Application->use_window_system(std::move(system));
         platform::set_bitmap_file_reader([this](const std::string& path) {
             log.events.push_back("load:" + path);
@@ -57,7 +60,6 @@ protected:
         reset_view_state();
         platform::set_bitmap_file_reader(nullptr);
         platform::set_randomize_clock(nullptr);
-        platform::fault_seams() = {};
         Application->use_window_system(nullptr);
     }
 
@@ -65,6 +67,7 @@ protected:
 
     FakeLog log;
     FakeWindowSystem* fake_system = nullptr;
+    Faults* faults = nullptr;
     std::string failing_file;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bmp_header.h"
+#include "bmp/bmp_header.h"
 
 #include <bit>
 

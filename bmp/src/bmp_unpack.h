@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "bmp_header.h"
-#include "picture.h"
+#include "bmp/bmp_header.h"
+#include "bmp/picture.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rtl.h"
+#include "runtime_operations.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bmp_failure.h"
+#include "bmp/bmp_failure.h"
 
 namespace bmp {
 

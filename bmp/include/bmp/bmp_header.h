@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "bmp_failure.h"
-#include "byte_reader.h"
+#include "bmp/bmp_failure.h"
+#include "bmp/byte_reader.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bmp_decode.h"
+#include "bmp/bmp_decode.h"
 
 #include "bmp_unpack.h"
 

@@ -3,7 +3,7 @@
 // run without a display.
 #pragma once
 
-#include "vcl.h"
+#include "windowing_layer.h"
 
 #include <string>
 #include <vector>
@@ -24,8 +24,12 @@ struct Copy {
 };
 
 struct FakeLog {
+    // Off, titles and copies are only counted: a benchmark keeps no records.
+    bool keep_records = true;
     std::vector<std::string> events; // in order: "timer", "window", "title:...", "box:...", "obtain", "release"
     std::vector<Copy> copies;
+    long titles_set = 0;
+    long pictures_copied = 0;
     int pixels_per_inch = 96;
     platform::WindowSettings last_settings;
 };
@@ -36,19 +40,31 @@ public:
         : m_log(log)
     {
     }
-    void set_title(const std::string& title) override { m_log.events.push_back("title:" + title); }
+    void set_title(const std::string& title) override
+    {
+        ++m_log.titles_set;
+        if (m_log.keep_records)
+            m_log.events.push_back("title:" + title);
+    }
     void show() override { m_log.events.push_back("show"); }
     bool obtain_surface() override
     {
-        m_log.events.push_back("obtain");
+        if (m_log.keep_records)
+            m_log.events.push_back("obtain");
         return true;
     }
-    void release_surface() override { m_log.events.push_back("release"); }
+    void release_surface() override
+    {
+        if (m_log.keep_records)
+            m_log.events.push_back("release");
+    }
     void copy_picture(const platform::NativePicture& picture, int source_x, int source_y, int width, int height, int x,
         int y) override
     {
-        m_log.copies.push_back(
-            { static_cast<const FakePicture&>(picture).id, source_x, source_y, width, height, x, y });
+        ++m_log.pictures_copied;
+        if (m_log.keep_records)
+            m_log.copies.push_back(
+                { static_cast<const FakePicture&>(picture).id, source_x, source_y, width, height, x, y });
     }
     void release_pointer_capture() override { m_log.events.push_back("release capture"); }
 
@@ -67,7 +83,8 @@ public:
     {
     }
     int screen_pixels_per_inch() override { return m_log.pixels_per_inch; }
-    std::unique_ptr<platform::WindowPeer> create_window(TForm&, const platform::WindowSettings& settings) override
+    std::unique_ptr<platform::WindowPeer> create_window(platform::WindowEvents&,
+        const platform::WindowSettings& settings) override
     {
         m_log.events.push_back("window");
         m_log.last_settings = settings;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "bmp_failure.h"
-#include "bmp_header.h"
-#include "picture.h"
+#include "bmp/bmp_failure.h"
+#include "bmp/bmp_header.h"
+#include "bmp/picture.h"
 
 #include <cstdint>
 #include <span>

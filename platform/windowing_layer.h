@@ -7,4 +7,5 @@
 #include "exceptions.h"
 #include "forms.h"
 #include "graphics.h"
-#include "rtl.h"
+#include "runtime_operations.h"
+#include "timer.h"

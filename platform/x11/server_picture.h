@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "../window_system.h"
+
+#include <X11/Xlib.h>
+#include <memory>
+
+namespace platform {
+
+// A picture kept on the server as a pixmap of the screen's depth.
+class ServerPicture final : public NativePicture {
+public:
+    ServerPicture(Display* display, Pixmap pixmap)
+        : m_display(display)
+        , m_pixmap(pixmap)
+    {
+    }
+    ~ServerPicture() override;
+    Pixmap pixmap() const { return m_pixmap; }
+
+private:
+    Display* m_display;
+    Pixmap m_pixmap;
+};
+
+std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture);
+
+}
