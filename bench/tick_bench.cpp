@@ -2,6 +2,7 @@
 // The tick and the pointer handlers on the tests' fake window system, set
 // to keep no records, with the heap allocations they make counted.
 #include "Unit1.h"
+#include "bmp_builder.h"
 #include "fake_window_system.h"
 
 #include <atomic>
@@ -24,12 +25,7 @@ void create_view()
     auto system = std::make_unique<testing_support::FakeWindowSystem>(g_log);
     g_system = system.get();
     Application->use_window_system(std::move(system));
-    platform::set_bitmap_file_reader([](const std::string&) {
-        bmp::Picture picture;
-        picture.width = picture.height = 60;
-        picture.pixels.assign(3600, 0x336699);
-        return picture;
-    });
+    g_system->files = [](const std::string&) { return platform::FileContents { 0, false, testing_support::solid_tile_file(0x336699) }; };
     Application->CreateForm(Form1);
 }
 

@@ -49,23 +49,18 @@ namespace platform {
 // Reads and decodes a bitmap file, raising the load failures.
 bmp::Picture read_bitmap_file(const std::string& path);
 
-// Test seam: replaces the file reader behind LoadFromFile.
-using BitmapFileReader = std::function<bmp::Picture(const std::string& path)>;
-void set_bitmap_file_reader(BitmapFileReader reader);
-
 }
 
 // The drawing surface of a window's client area.
 class TCanvas : public TObject {
 public:
-    virtual
     // Copies the whole graphic, opaque, at its own size with its top-left
     // pixel at (X, Y); what falls outside the client area is dropped. An
     // absent or empty graphic draws nothing.
     void Draw(int X, int Y, const TGraphic* Graphic);
 
     // Lets go of the surface; the layer calls it after each event.
-    virtual void FreeHandle();
+    void FreeHandle();
 
     void attach(platform::WindowPeer* peer, int client_width, int client_height);
 

@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "runtime_operations.h"
 
+#include "application.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 std::uint32_t RandSeed = 0;
-
-namespace {
-
-std::uint32_t milliseconds_since_boot()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
-
-platform::RandomizeClock g_randomize_clock = milliseconds_since_boot;
-
-}
 
 std::string ExtractFileDir(std::string_view path)
 {
@@ -33,7 +21,7 @@ std::string ExtractFileDir(std::string_view path)
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
-void Randomize() { RandSeed = g_randomize_clock(); }
+void Randomize() { RandSeed = Application->window_system().milliseconds_since_start(); }
 
 std::int32_t Random(std::int32_t range)
 {
@@ -75,7 +63,5 @@ std::string system_error_text(int error_number)
 }
 
 std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
-
-void set_randomize_clock(RandomizeClock clock) { g_randomize_clock = clock ? clock : milliseconds_since_boot; }
 
 }

@@ -38,8 +38,4 @@ std::string system_error_text(int error_number);
 // Rounds to the nearest integer, halves away from zero.
 std::int64_t round_half_away(double value);
 
-// Test seam: the clock Randomize reads.
-using RandomizeClock = std::uint32_t (*)();
-void set_randomize_clock(RandomizeClock clock);
-
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -86,6 +87,13 @@ public:
     virtual void release_pointer_capture() = 0;
 };
 
+// A file's bytes, or why they could not be had.
+struct FileContents {
+    int error_number = 0; // the system's, when the file cannot be read
+    bool too_large = false; // more bytes than were asked for at most
+    std::vector<std::uint8_t> bytes;
+};
+
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -100,6 +108,13 @@ public:
     virtual void show_message_box(const std::string& caption, const std::string& text) = 0;
     // Waits for the next events and dispatches them.
     virtual void wait_and_dispatch() = 0;
+
+    // The rest of the system beneath the windows. These read the real files
+    // and clock; fakes give their own.
+    // A regular file's bytes, at most max_bytes of them.
+    virtual FileContents read_file(const std::string& path, std::uint64_t max_bytes);
+    // Milliseconds since the system started, the clock Randomize seeds from.
+    virtual std::uint32_t milliseconds_since_start();
 };
 
 }

@@ -51,4 +51,14 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
+// A 60 x 60 tile of one colour (0x00RRGGBB), as a 24-bit bitmap file.
+inline std::vector<std::uint8_t> solid_tile_file(std::uint32_t rgb)
+{
+    BmpBuilder file;
+    file.file_header(54).info_header(60, 60, 24);
+    for (int pixel = 0; pixel < 60 * 60; ++pixel)
+        file.u8(rgb & 0xFF).u8((rgb >> 8) & 0xFF).u8((rgb >> 16) & 0xFF);
+    return file.bytes;
+}
+
 }

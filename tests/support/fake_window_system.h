@@ -5,6 +5,7 @@
 
 #include "windowing_layer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,21 @@ public:
         m_log.events.push_back("box:" + caption + ":" + text);
     }
     void wait_and_dispatch() override { }
+    platform::FileContents read_file(const std::string& path, std::uint64_t max_bytes) override
+    {
+        return files ? files(path) : WindowSystem::read_file(path, max_bytes);
+    }
+    std::uint32_t milliseconds_since_start() override
+    {
+        ++clock_reads;
+        return clock_ms;
+    }
 
     FakeTimer* last_timer = nullptr;
+    // The files a test gives; the real ones when empty.
+    std::function<platform::FileContents(const std::string& path)> files;
+    std::uint32_t clock_ms = 4242;
+    int clock_reads = 0;
 
 private:
     FakeLog& m_log;

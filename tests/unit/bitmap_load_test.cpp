@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
+#include "fake_window_system.h"
 #include "windowing_layer.h"
 
 #include <filesystem>
@@ -17,10 +18,16 @@ class BitmapLoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The fake window system reads the real files.
+        Application->use_window_system(std::make_unique<testing_support::FakeWindowSystem>(log));
         folder = fs::temp_directory_path() / ("mapview-load-" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override
+    {
+        fs::remove_all(folder);
+        Application->use_window_system(nullptr);
+    }
 
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
@@ -41,6 +48,7 @@ protected:
         return "";
     }
 
+    testing_support::FakeLog log;
     fs::path folder;
 };
 

@@ -6,17 +6,6 @@ namespace {
 using testing_support::Copy;
 using testing_support::ViewFixture;
 
-struct Request {
-    int x, y;
-    const TGraphic* graphic;
-};
-
-class RecordingCanvas final : public TCanvas {
-public:
-    void Draw(int X, int Y, const TGraphic* Graphic) override { requests.push_back({ X, Y, Graphic }); }
-    std::vector<Request> requests;
-};
-
 class PaintingTest : public ViewFixture {
 protected:
     void SetUp() override
@@ -37,25 +26,33 @@ protected:
     }
 };
 
-TEST_F(PaintingTest, RequestsGoColumnByColumnAtTheOffset)
+// The tiles' pictures are made in load order, so a copy's picture number
+// is its tile number; a copy cut by the client area's edge still tells
+// where its tile's corner was.
+TEST_F(PaintingTest, TilesAreDrawnColumnByColumnAtTheOffset)
 {
     struct Case {
         int mx, my;
     } cases[] = { { 0, 0 }, { 120, 120 }, { 30, 0 } };
     for (const Case& c : cases) {
-        RecordingCanvas canvas;
-        Form1->Canvas = &canvas;
+        log.copies.clear();
         Mx = c.mx;
         MY = c.my;
         Form1->Timer1Timer(Form1->Timer1);
-        ASSERT_EQ(canvas.requests.size(), 100u);
-        for (int n = 0; n < 100; ++n) {
-            int i = n / 10, j = n % 10;
-            const Request& request = canvas.requests[n];
-            ASSERT_EQ(request.x, i * 60 - c.mx) << n;
-            ASSERT_EQ(request.y, j * 60 - c.my) << n;
-            ASSERT_EQ(request.graphic, Tiles[Map[i][j]]) << n;
+        std::size_t n = 0;
+        for (int i = 0; i < 10; ++i) {
+            for (int j = 0; j < 10; ++j) {
+                int left = i * 60 - c.mx, top = j * 60 - c.my;
+                if (left >= 480 || top >= 480 || left + 60 <= 0 || top + 60 <= 0)
+                    continue;
+                ASSERT_LT(n, log.copies.size()) << "cell " << i << "," << j << " not drawn";
+                const Copy& copy = log.copies[n++];
+                EXPECT_EQ(copy.x - copy.source_x, left) << "cell " << i << "," << j;
+                EXPECT_EQ(copy.y - copy.source_y, top) << "cell " << i << "," << j;
+                EXPECT_EQ(copy.picture, Map[i][j]) << "cell " << i << "," << j;
+            }
         }
+        EXPECT_EQ(n, log.copies.size());
     }
 }
 

@@ -7,13 +7,10 @@ namespace {
 
 using testing_support::ViewFixture;
 
-std::uint32_t fixed_clock() { return 4242; }
-
 class StartupTest : public ViewFixture { };
 
 TEST_F(StartupTest, CreateFormStartsTheTimerBeforeTheWindowAndLoadsTilesInOrder)
 {
-    platform::set_randomize_clock(fixed_clock);
     StarX = 7;
     StarY = -9;
     create_form();
@@ -43,13 +40,13 @@ TEST_F(StartupTest, CreateFormStartsTheTimerBeforeTheWindowAndLoadsTilesInOrder)
 
 TEST_F(StartupTest, MapIsDrawnColumnByColumnFromOneSeedAfterTheLoads)
 {
-    platform::set_randomize_clock(fixed_clock);
+    fake_system->clock_ms = 4242;
     Mx = 5;
     MY = 6;
     Dragging = 1;
     create_form();
 
-    RandSeed = fixed_clock();
+    RandSeed = 4242;
     for (int i = 0; i < MAP_SIZE; ++i) {
         for (int j = 0; j < MAP_SIZE; ++j)
             ASSERT_EQ(Map[i][j], Random(3)) << "cell " << i << "," << j;
@@ -59,14 +56,6 @@ TEST_F(StartupTest, MapIsDrawnColumnByColumnFromOneSeedAfterTheLoads)
     EXPECT_EQ(Dragging, 0);
 }
 
-int g_clock_reads = 0;
-
-std::uint32_t counting_clock()
-{
-    ++g_clock_reads;
-    return 1;
-}
-
 class FailedLoadTest : public ViewFixture, public ::testing::WithParamInterface<int> { };
 
 // A failed load ends FormCreate at once: later tiles are never created or
@@ -74,8 +63,6 @@ class FailedLoadTest : public ViewFixture, public ::testing::WithParamInterface<
 TEST_P(FailedLoadTest, LeavesThePartialStateAndOneErrorBox)
 {
     const int failing = GetParam();
-    g_clock_reads = 0;
-    platform::set_randomize_clock(counting_clock);
     failing_file = "/images/" + std::to_string(failing) + ".bmp";
     Mx = 5;
     create_form();
@@ -88,7 +75,7 @@ TEST_P(FailedLoadTest, LeavesThePartialStateAndOneErrorBox)
         else
             EXPECT_EQ(Tiles[k], nullptr);
     }
-    EXPECT_EQ(g_clock_reads, 0);
+    EXPECT_EQ(fake_system->clock_reads, 0);
     EXPECT_TRUE(std::all_of(&Map[0][0], &Map[0][0] + 100, [](std::int32_t cell) { return cell == 0; }));
     EXPECT_EQ(Mx, 5);
     auto loads = std::count_if(log.events.begin(), log.events.end(), [](auto& e) { return e.starts_with("load:"); });

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Builds Form1 through CreateForm on a fake window system with a fake tile
-// reader, and puts the view state back to its start values afterwards.
+// Builds Form1 through CreateForm on a fake window system whose tile files
+// are made up, and puts the view state back to its start values afterwards.
 #pragma once
 
 #include "Unit1.h"
+#include "bmp_builder.h"
 #include "fake_window_system.h"
 #include "faulty_window_system.h"
 
@@ -46,20 +47,22 @@ protected:
         auto system = std::make_unique<FaultyWindowSystem>(std::move(fake), Faults {});
         faults = &system->faults();
         Application->use_window_system(std::move(system));
-        platform::set_bitmap_file_reader([this](const std::string& path) {
+        fake_system->files = [this](const std::string& path) {
             log.events.push_back("load:" + path);
+            platform::FileContents file;
+            // Two bytes are too few for a bitmap: "Stream read error".
             if (!failing_file.empty() && path.ends_with(failing_file))
-                throw EReadError("Stream read error");
-            return solid_picture(60, 60, 0x102030);
-        });
+                file.bytes = { 'B', 'M' };
+            else
+                file.bytes = solid_tile_file(0x102030);
+            return file;
+        };
     }
 
     void TearDown() override
     {
         delete Form1;
         reset_view_state();
-        platform::set_bitmap_file_reader(nullptr);
-        platform::set_randomize_clock(nullptr);
         Application->use_window_system(nullptr);
     }
 
