@@ -17,7 +17,8 @@ void check(bool condition)
         std::abort();
 }
 
-bool is_table_message(const char* message)
+// One of the three messages a failed load may carry.
+bool is_load_message(const char* message)
 {
     return std::strcmp(message, "Stream read error") == 0 || std::strcmp(message, "Bitmap image is not valid") == 0
         || std::strcmp(message, "Out of system resources") == 0;
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     bmp::DecodeResult result = bmp::decode(bytes);
     if (result.error) {
-        check(is_table_message(bmp::failure_message(result.error.kind)));
+        check(is_load_message(bmp::failure_message(result.error.kind)));
         check(result.picture.pixels.empty());
         check(size > 0);
         check(info.kind == result.error.kind);

@@ -6,6 +6,10 @@
 namespace {
 
 // The status line is built in a fixed buffer: a tick allocates nothing.
+// The longest line, four labels of 21 characters in all and four 32-bit
+// numbers of up to 11 characters each, is 65 characters long.
+constexpr std::size_t STATUS_LINE_CAPACITY = 96;
+
 class StatusLine {
 public:
     void append(std::string_view text)
@@ -17,7 +21,7 @@ public:
     std::string_view view() const { return { m_text, m_length }; }
 
 private:
-    char m_text[96];
+    char m_text[STATUS_LINE_CAPACITY];
     std::size_t m_length = 0;
 };
 

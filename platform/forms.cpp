@@ -31,12 +31,16 @@ int text_height_of_zero(int character_height)
     return height;
 }
 
+// The resolution the stored definitions are made at.
+constexpr int DESIGN_PIXELS_PER_INCH = 96;
+
 int scaled_client_size(int client_size, int pixels_per_inch, int font_height, int text_height)
 {
     int height = font_height;
     int default_font_height = static_cast<int>(round_half_away(8.0 * pixels_per_inch / 72.0));
-    if (pixels_per_inch != 96 && default_font_height != font_height)
-        height = static_cast<int>(round_half_away(static_cast<double>(font_height) * pixels_per_inch / 96.0));
+    if (pixels_per_inch != DESIGN_PIXELS_PER_INCH && default_font_height != font_height)
+        height = static_cast<int>(
+            round_half_away(static_cast<double>(font_height) * pixels_per_inch / DESIGN_PIXELS_PER_INCH));
     int zero_height = text_height_of_zero(height);
     if (zero_height == text_height)
         return client_size;

@@ -50,6 +50,11 @@ public:
     explicit TForm(TComponent* Owner);
     ~TForm() override;
 
+    // Every setting of a stored definition has its field here. Some are a
+    // record only, which the layer does not act on: BorderStyle (every
+    // window is the fixed dialog frame), OldCreateOrder, PixelsPerInch
+    // (definitions are made at 96, as the scaling assumes) and the font's
+    // Name and Color (only its height scales the window).
     int Left = 0;
     int Top = 0;
     TFormBorderStyle BorderStyle = bsSizeable;
@@ -61,7 +66,7 @@ public:
     int PixelsPerInch = 96;
     int TextHeight = 13;
     TCaption Caption;
-    TCanvas* Canvas;
+    TCanvas* const Canvas;
 
     TNotifyEvent OnCreate;
     TMouseEvent OnMouseDown;

@@ -18,7 +18,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "static checks (clang-tidy)"
-ls platform/*.cpp platform/bmp/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
+ls bmp/src/*.cpp platform/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
   | xargs -P"$jobs" -n4 clang-tidy -p build --quiet --warnings-as-errors='*' \
     --checks='-*,bugprone-*,performance-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions' 2>/dev/null
 

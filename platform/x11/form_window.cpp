@@ -137,11 +137,16 @@ void FormWindow::show()
 // A dialog frame: the window manager offers Move and Close only.
 void FormWindow::set_dialog_hints()
 {
+    // The Motif window manager hints, as Motif's MwmUtil.h numbers them.
+    constexpr unsigned long MWM_HINTS_FUNCTIONS = 1, MWM_HINTS_DECORATIONS = 2;
+    constexpr unsigned long MWM_FUNC_MOVE = 4, MWM_FUNC_CLOSE = 32;
+    constexpr unsigned long MWM_DECOR_BORDER = 2, MWM_DECOR_TITLE = 8, MWM_DECOR_MENU = 16;
     struct {
         unsigned long flags, functions, decorations;
         long input_mode;
         unsigned long status;
-    } hints { 1 | 2, 4 | 32, 2 | 8 | 16, 0, 0 }; // MWM_FUNC_MOVE|CLOSE, MWM_DECOR_BORDER|TITLE|MENU
+    } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS, MWM_FUNC_MOVE | MWM_FUNC_CLOSE,
+        MWM_DECOR_BORDER | MWM_DECOR_TITLE | MWM_DECOR_MENU, 0, 0 };
     Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(fl_display, fl_xid(this), motif, motif, 32, PropModeReplace,
         reinterpret_cast<unsigned char*>(&hints), 5);

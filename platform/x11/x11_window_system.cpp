@@ -80,6 +80,7 @@ X11WindowSystem::~X11WindowSystem() = default;
 int X11WindowSystem::screen_pixels_per_inch()
 {
     int height_mm = DisplayHeightMM(m_display, fl_screen);
+    // A screen that reports no physical size is taken at the usual 96.
     if (height_mm <= 0)
         return 96;
     return static_cast<int>(std::lround(DisplayHeight(m_display, fl_screen) * 25.4 / height_mm));

@@ -16,9 +16,8 @@ class DragTest : public ViewerTest {
 protected:
     void SetUp() override
     {
-        window = start();
+        window = start_showing_status();
         ASSERT_NE(window, None);
-        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
     }
 
     // Window-relative pointer position, as the title reports it.
@@ -31,8 +30,9 @@ protected:
     Window window = None;
 };
 
-// The drag of the worked example, starting from offset (50, 0); the pointer
-// cannot go above the screen, so the step above the window goes to -100.
+// A drag from offset (50, 0) that clamps at both limits and goes on outside
+// the window; the pointer cannot go above the screen, so the step above the
+// window goes to -100.
 TEST_F(DragTest, LeftDragFollowsThePointerClampsAndGoesOnOutsideTheWindow)
 {
     move(200, 200);

@@ -15,9 +15,8 @@ class StressTest : public ViewerTest { };
 // releases anywhere. The viewer lives and the offset stays in 0..120.
 TEST_F(StressTest, RandomPointerStormKeepsTheOffsetInRange)
 {
-    Window window = start();
+    Window window = start_showing_status();
     ASSERT_NE(window, None);
-    session.wait_for_title(window, is_status_line);
     const unsigned seed = 20261215;
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -68,9 +67,8 @@ class SoakTest : public ViewerTest { };
 // viewer wakes once a tick.
 TEST_F(SoakTest, RunsSixHundredTicksWithFlatMemoryAndOneWakeUpPerTick)
 {
-    Window window = start();
+    Window window = start_showing_status();
     ASSERT_NE(window, None);
-    session.wait_for_title(window, is_status_line);
     auto step = std::chrono::milliseconds(500);
     long settled_rss = 0;
     long largest_rss = 0;

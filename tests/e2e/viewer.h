@@ -50,6 +50,16 @@ protected:
         return title && *title != application_title;
     }
 
+    // Starts the viewer and waits until its main window shows the status
+    // line; None when it does not.
+    Window start_showing_status()
+    {
+        Window window = start();
+        if (window == None || !is_status_line(session.wait_for_title(window, is_status_line)))
+            return None;
+        return window;
+    }
+
     Window wait_for_main_window(const std::string& application_title = "mapview")
     {
         return session.wait_for_window([&](Window w) { return is_main_window(w, application_title); });

@@ -31,9 +31,8 @@ TEST_F(WindowTest, OpensTheFixedWindowAndShowsTheStatusLine)
 // An unchanged status line sends nothing to the server; a new one does.
 TEST_F(WindowTest, TitleIsSentOnlyWhenTheStatusLineChanges)
 {
-    Window window = start();
+    Window window = start_showing_status();
     ASSERT_NE(window, None);
-    session.wait_for_title(window, is_status_line);
     Display* display = session.display();
     XSelectInput(display, window, PropertyChangeMask);
     Atom name = XInternAtom(display, "WM_NAME", False);
@@ -59,9 +58,8 @@ TEST_F(WindowTest, TitleIsSentOnlyWhenTheStatusLineChanges)
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 {
-    Window window = start();
+    Window window = start_showing_status();
     ASSERT_NE(window, None);
-    session.wait_for_title(window, is_status_line);
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
 }
@@ -69,9 +67,8 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithExitCodeZero)
 // Escape is a key the window does not handle; it must not close it.
 TEST_F(WindowTest, EscapeDoesNotCloseTheWindow)
 {
-    Window window = start();
+    Window window = start_showing_status();
     ASSERT_NE(window, None);
-    session.wait_for_title(window, is_status_line);
     session.move_pointer(LEFT + 100, TOP + 100);
     session.key("Escape");
     session.move_pointer(LEFT + 101, TOP + 100);

@@ -52,7 +52,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(BitmapLoadTest, FailuresGiveTheTableMessagesAndLeaveTheBitmapEmpty)
+TEST_F(BitmapLoadTest, FailuresGiveTheLoadMessagesAndLeaveTheBitmapEmpty)
 {
     std::vector<std::uint8_t> good = BmpBuilder().file_header(54).info_header(1, 1, 24).raw({ 1, 2, 3, 0 }).bytes;
     std::vector<std::uint8_t> not_bm = good;

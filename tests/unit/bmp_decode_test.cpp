@@ -28,7 +28,7 @@ BmpBuilder paletted(std::int32_t width, std::int32_t height, std::uint32_t compr
     return b;
 }
 
-TEST(BmpDecode, HeadersThatCannotBeReadGiveTheTableMessages)
+TEST(BmpDecode, HeadersThatCannotBeReadGiveTheLoadMessages)
 {
     auto with = [](auto change) {
         BmpBuilder b;

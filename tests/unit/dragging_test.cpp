@@ -11,13 +11,8 @@ struct Step {
     int mx, my, star_x, star_y, dragging;
 };
 
-class DraggingTest : public testing_support::ViewFixture {
+class DraggingTest : public testing_support::CreatedViewFixture {
 protected:
-    void SetUp() override
-    {
-        ViewFixture::SetUp();
-        create_form();
-    }
     void play(const std::vector<Step>& steps, TMouseButton button = mbLeft)
     {
         int n = 0;
@@ -41,7 +36,9 @@ protected:
     }
 };
 
-TEST_F(DraggingTest, WorkedExampleFromOffset50)
+// A drag from offset (50, 0): it follows the pointer, clamps at both
+// limits, goes on above the window and ends with the left release.
+TEST_F(DraggingTest, DragFromOffset50FollowsClampsAndEndsOnRelease)
 {
     Mx = 50;
     play({

@@ -7,13 +7,8 @@ namespace {
 using platform::PhysicalButton;
 using platform::PointerAction;
 
-class FormEventsTest : public testing_support::ViewFixture {
+class FormEventsTest : public testing_support::CreatedViewFixture {
 protected:
-    void SetUp() override
-    {
-        ViewFixture::SetUp();
-        create_form();
-    }
     void input(PointerAction action, PhysicalButton button, int x, int y)
     {
         bool inside = x >= 0 && y >= 0 && x < 480 && y < 480;

@@ -4,16 +4,9 @@
 namespace {
 
 using testing_support::Copy;
-using testing_support::ViewFixture;
 
-class PaintingTest : public ViewFixture {
+class PaintingTest : public testing_support::CreatedViewFixture {
 protected:
-    void SetUp() override
-    {
-        ViewFixture::SetUp();
-        create_form();
-        log.events.clear();
-    }
     void tick() { fake_system->last_timer->tick(); }
     std::vector<std::string> titles() const
     {

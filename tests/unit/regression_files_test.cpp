@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Replays every file the fuzzer ever found: each decodes to a whole picture
-// or fails with one of the reader's messages.
+// Replays the files kept in fuzz/regressions (the fuzzer's findings and
+// hand-made cases): each decodes to a whole picture or fails with one of
+// the reader's messages.
 #include "bmp/bmp_decode.h"
 #include "file_bytes.h"
 

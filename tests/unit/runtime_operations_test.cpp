@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(TitleRule, FileNameCutAtFirstDotAndLoweredAfterFirstCharacter)
+TEST(ApplicationTitle, FileNameCutAtFirstDotAndLoweredAfterFirstCharacter)
 {
     struct Case {
         const char* path;
@@ -23,7 +23,7 @@ TEST(TitleRule, FileNameCutAtFirstDotAndLoweredAfterFirstCharacter)
         EXPECT_EQ(platform::application_title(c.path), c.title) << c.path;
 }
 
-TEST(FolderRule, DropsTheLastSeparatorExceptAtTheRoot)
+TEST(ExtractFileDir, DropsTheLastSeparatorExceptAtTheRoot)
 {
     struct Case {
         const char* path;

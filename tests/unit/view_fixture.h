@@ -74,4 +74,15 @@ protected:
     std::string failing_file;
 };
 
+// The view with Form1 created and the log of its creation cleared.
+class CreatedViewFixture : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        create_form();
+        log.events.clear();
+    }
+};
+
 }

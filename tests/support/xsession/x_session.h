@@ -32,7 +32,7 @@ public:
     std::string display_name() const { return std::string(":").append(std::to_string(m_number)); }
     std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {});
 
-    // Mapped top-level windows whose WM_CLASS instance or title is given.
+    // Top-level windows that are mapped and viewable.
     std::vector<Window> viewable_windows();
     Window find_viewable(const std::function<bool(Window)>& match);
     // Looks every millisecond, so the moment a window appears can be timed.
