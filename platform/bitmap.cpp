@@ -12,10 +12,6 @@ namespace platform {
 
 namespace {
 
-// Larger files cannot hold a picture within the decoder's limits plus any
-// reasonable gap before the pixels.
-constexpr std::uint64_t MAX_FILE_BYTES = std::uint64_t { 1 } << 31;
-
 [[noreturn]] void raise_open_error(const std::string& path, int error_number)
 {
     std::error_code ignored;
@@ -27,7 +23,7 @@ constexpr std::uint64_t MAX_FILE_BYTES = std::uint64_t { 1 } << 31;
 
 bmp::Picture read_bitmap_file(const std::string& path)
 {
-    FileContents file = Application->window_system().read_file(path, MAX_FILE_BYTES);
+    FileContents file = Application->window_system().read_file(path, bmp::MAX_FILE_BYTES);
     if (file.error_number != 0)
         raise_open_error(path, file.error_number);
     if (file.too_large)
@@ -54,7 +50,13 @@ TBitmap::~TBitmap() = default;
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
     assign_picture({});
-    assign_picture(platform::read_bitmap_file(FileName));
+    bmp::Picture picture = platform::read_bitmap_file(FileName);
+    try {
+        assign_picture(std::move(picture));
+    } catch (const platform::ServerOutOfResources&) {
+        assign_picture({});
+        throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
+    }
 }
 
 void TBitmap::assign_picture(bmp::Picture picture)

@@ -3,13 +3,14 @@
 // implements it for the program; tests put in fakes.
 #pragma once
 
+#include "bmp/bmp_file.h"
 #include "bmp/picture.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -87,11 +88,11 @@ public:
     virtual void release_pointer_capture() = 0;
 };
 
-// A file's bytes, or why they could not be had.
-struct FileContents {
-    int error_number = 0; // the system's, when the file cannot be read
-    bool too_large = false; // more bytes than were asked for at most
-    std::vector<std::uint8_t> bytes;
+using FileContents = bmp::FileContents;
+
+// The display server cannot hold a picture.
+struct ServerOutOfResources : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 class WindowSystem {
@@ -102,7 +103,8 @@ public:
     virtual std::unique_ptr<WindowPeer> create_window(WindowEvents& events, const WindowSettings& settings) = 0;
     // Calls tick every interval; nullptr when no timer can be had.
     virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
-    // nullptr when the system keeps no server-side pictures.
+    // nullptr when the system keeps no server-side pictures; raises
+    // ServerOutOfResources when the server cannot hold this one.
     virtual std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) = 0;
     // A modal box that keeps dispatching the thread's events until OK.
     virtual void show_message_box(const std::string& caption, const std::string& text) = 0;
@@ -111,7 +113,7 @@ public:
 
     // The rest of the system beneath the windows. These read the real files
     // and clock; fakes give their own.
-    // A regular file's bytes, at most max_bytes of them.
+    // A regular file's bytes, at most max_bytes of them (bmp::read_file).
     virtual FileContents read_file(const std::string& path, std::uint64_t max_bytes);
     // Milliseconds since the system started, the clock Randomize seeds from.
     virtual std::uint32_t milliseconds_since_start();

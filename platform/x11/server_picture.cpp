@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "server_picture.h"
 
+#include "x_errors.h"
+
 #include <FL/x.H>
 #include <X11/Xutil.h>
 #include <bit>
@@ -44,6 +46,9 @@ std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp
             XPutPixel(image, x, y, pixel);
         }
     }
+    // Made and checked at once: a server that cannot hold the picture is
+    // this tile's failure, not an error that comes later.
+    XErrorCheck check(display);
     Pixmap pixmap = XCreatePixmap(display, RootWindow(display, fl_screen), static_cast<unsigned>(picture.width),
         static_cast<unsigned>(picture.height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
@@ -52,6 +57,10 @@ std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp
     XFreeGC(display, gc);
     image->data = nullptr;
     XDestroyImage(image);
+    if (int error = check.first_error(); error != Success) {
+        XFreePixmap(display, pixmap);
+        throw ServerOutOfResources(error == BadAlloc ? "the X server is out of memory" : "the X server refused a picture");
+    }
     return std::make_unique<ServerPicture>(display, pixmap);
 }
 

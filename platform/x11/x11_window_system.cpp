@@ -4,6 +4,7 @@
 #include "form_window.h"
 #include "server_picture.h"
 #include "x11_entry.h"
+#include "x_errors.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
@@ -65,6 +66,7 @@ std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& applicat
             application_title.c_str(), name ? name : "");
         std::exit(1);
     }
+    install_x_error_handler(application_title);
     return std::make_unique<X11WindowSystem>(display);
 }
 

@@ -27,8 +27,8 @@ inline constexpr int TOP = 113;
 
 class ViewerTest : public ::testing::Test {
 protected:
-    explicit ViewerTest(int dpi = 96)
-        : session(dpi)
+    explicit ViewerTest(int dpi = 96, long server_address_space_mb = 0)
+        : session(dpi, server_address_space_mb)
     {
     }
 
@@ -58,6 +58,14 @@ protected:
         if (window == None || !is_status_line(session.wait_for_title(window, is_status_line)))
             return None;
         return window;
+    }
+
+    // Presses Escape over an error box, which closes it.
+    void dismiss_box(Window box)
+    {
+        Geometry geometry = session.client_geometry(box);
+        session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
+        session.key("Escape");
     }
 
     Window wait_for_main_window(const std::string& application_title = "mapview")

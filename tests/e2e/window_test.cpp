@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "bmp_builder.h"
 #include "viewer.h"
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -112,9 +114,7 @@ TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
     // A person reads the box for a moment before pressing OK; ticks run
     // meanwhile. This pause stands for the reader, not for a state.
     std::this_thread::sleep_for(600ms);
-    Geometry geometry = session.client_geometry(box);
-    session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
-    session.key("Escape");
+    dismiss_box(box);
 
     Window window = wait_for_main_window("Mapview");
     ASSERT_NE(window, None);
@@ -135,9 +135,7 @@ TEST_F(WindowTest, TickWithoutASurfaceShowsTheErrorBoxAndTheNextTickPaints)
     Window window = wait_for_main_window("mapview-faulty");
     ASSERT_NE(window, None);
     EXPECT_EQ(session.title(window), "Form1");
-    Geometry geometry = session.client_geometry(box);
-    session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
-    session.key("Escape");
+    dismiss_box(box);
     EXPECT_EQ(session.wait_for_title(window, is_status_line), status_line(0, 0, 0, 0));
 }
 
@@ -147,10 +145,48 @@ TEST_F(WindowTest, TimerThatCannotStartEndsInTheLastResortBoxAndExitCodeOne)
     Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Application Error"; });
     ASSERT_NE(box, None);
     EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w); }), None);
-    Geometry geometry = session.client_geometry(box);
-    session.move_pointer(geometry.x + geometry.width / 2, geometry.y + 5);
-    session.key("Escape");
+    dismiss_box(box);
     EXPECT_EQ(viewer->wait_exit(10s), 1);
+}
+
+// An X server that cannot hold a tile's picture fails that tile's load: its
+// error box, then the window; the server's error does not end the viewer.
+class SmallServerTest : public ViewerTest {
+protected:
+    // About 30 MiB more than the server needs to start: the window and the
+    // boxes fit, a 4096 x 4096 picture (64 MiB on the server) does not.
+    SmallServerTest()
+        : ViewerTest(96, 260)
+    {
+    }
+};
+
+TEST_F(SmallServerTest, TileTheServerCannotHoldIsReportedAndTheViewerGoesOn)
+{
+    fs::path folder = fs::temp_directory_path() / ("mapview-smallserver-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "images");
+    fs::path program = folder / "mapview";
+    fs::copy_file(VIEWER, program, fs::copy_options::overwrite_existing);
+    // 4096 x 4096 in 8-bit RLE that ends at once: 62 bytes on disk.
+    std::vector<std::uint8_t> huge = testing_support::BmpBuilder()
+                                         .file_header(58)
+                                         .info_header(4096, 4096, 8, 1, 1)
+                                         .color(0)
+                                         .raw({ 0, 1 })
+                                         .bytes;
+    std::ofstream(folder / "images/0.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+    viewer = session.launch(program.string());
+
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; }, 30s);
+    ASSERT_NE(box, None) << "no error box; the viewer " << (viewer->running() ? "runs" : "has ended");
+    dismiss_box(box);
+    Window window = wait_for_main_window();
+    ASSERT_NE(window, None);
+    EXPECT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+    fs::remove_all(folder);
 }
 
 }

@@ -32,6 +32,7 @@ struct FakeLog {
     long titles_set = 0;
     long pictures_copied = 0;
     int pixels_per_inch = 96;
+    bool server_full = false; // the server holds no more pictures
     platform::WindowSettings last_settings;
 };
 
@@ -101,6 +102,8 @@ public:
     }
     std::unique_ptr<platform::NativePicture> upload_picture(const bmp::Picture&) override
     {
+        if (m_log.server_full)
+            throw platform::ServerOutOfResources("full");
         return std::make_unique<FakePicture>(m_next_picture++);
     }
     void show_message_box(const std::string& caption, const std::string& text) override

@@ -87,6 +87,24 @@ TEST_F(BitmapLoadTest, ZeroByteFileLoadsAsAnEmptyBitmap)
     EXPECT_EQ(bitmap.Width(), 0);
 }
 
+// What the system reports as a file's size does not decide what is read:
+// procfs files report 0 bytes and have content.
+TEST_F(BitmapLoadTest, FileReportedAsEmptyIsReadToItsEnd)
+{
+    TBitmap bitmap;
+    EXPECT_EQ(load_message("/proc/self/status", bitmap), "Bitmap image is not valid");
+    EXPECT_TRUE(bitmap.Empty());
+}
+
+TEST_F(BitmapLoadTest, ServerThatCannotHoldThePictureLeavesTheBitmapEmpty)
+{
+    log.server_full = true;
+    TBitmap bitmap;
+    std::vector<std::uint8_t> good = BmpBuilder().file_header(54).info_header(1, 1, 24).raw({ 1, 2, 3, 0 }).bytes;
+    EXPECT_EQ(load_message(write("good.bmp", good), bitmap), "Out of system resources");
+    EXPECT_TRUE(bitmap.Empty());
+}
+
 TEST_F(BitmapLoadTest, UnopenableFilesNameTheAbsolutePathAndTheSystemText)
 {
     TBitmap bitmap;

@@ -51,17 +51,22 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 }
 
-XSession::XSession(int dpi)
+XSession::XSession(int dpi, long address_space_mb)
 {
     XSetErrorHandler(ignore_x_error);
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0)
         throw std::runtime_error("pipe");
     ::fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
-    m_server = std::make_unique<ChildProcess>("/usr/bin/Xvfb",
-        std::vector<std::string> { "-displayfd", std::to_string(pipe_fds[1]), "-dpi", std::to_string(dpi), "-screen",
-            "0", "1280x1024x24", "-nolisten", "tcp", "-noreset" },
-        std::vector<std::string> {});
+    std::vector<std::string> arguments { "-displayfd", std::to_string(pipe_fds[1]), "-dpi", std::to_string(dpi),
+        "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset" };
+    std::string server = "/usr/bin/Xvfb";
+    if (address_space_mb > 0) {
+        // prlimit sets the limit and runs the server in its own place.
+        arguments.insert(arguments.begin(), { "--as=" + std::to_string(address_space_mb << 20), "--", server });
+        server = "/usr/bin/prlimit";
+    }
+    m_server = std::make_unique<ChildProcess>(server, arguments, std::vector<std::string> {});
     ::close(pipe_fds[1]);
     std::string number = read_display_number(pipe_fds[0]);
     ::close(pipe_fds[0]);

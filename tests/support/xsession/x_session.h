@@ -24,7 +24,9 @@ struct Geometry {
 
 class XSession {
 public:
-    explicit XSession(int dpi = 96);
+    // address_space_mb, when not 0, limits the X server's address space, so
+    // that it runs out of memory where a test wants it to.
+    explicit XSession(int dpi = 96, long address_space_mb = 0);
     ~XSession();
 
     Display* display() const { return m_display; }
