@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "runtime_operations.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,22 @@
 
 namespace {
 
-std::string running_executable_path()
+// The running executable's path, or why the system cannot tell it (no
+// /proc, or a path longer than the system's limit).
+struct ExecutablePath {
+    std::string path;
+    int error_number = 0;
+};
+
+ExecutablePath running_executable_path()
 {
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+    if (length < 0)
+        return { {}, errno };
+    if (static_cast<std::size_t>(length) == sizeof buffer)
+        return { {}, ENAMETOOLONG };
+    return { std::string(buffer, static_cast<std::size_t>(length)), 0 };
 }
 
 void on_uncaught_failure() { platform::report_fatal_failure(std::current_exception()); }
@@ -25,7 +37,8 @@ void on_uncaught_failure() { platform::report_fatal_failure(std::current_excepti
 // initialiser in any order.
 platform::WindowSystemOpener g_window_system_opener = nullptr;
 
-TApplication g_application(running_executable_path());
+const ExecutablePath g_executable = running_executable_path();
+TApplication g_application(g_executable.path);
 
 }
 
@@ -46,6 +59,14 @@ TApplication::~TApplication()
 }
 
 void TApplication::Initialize() { }
+
+void TApplication::check_executable_path() const
+{
+    // Without its path the program has no title and no tiles to look for.
+    if (g_executable.error_number != 0)
+        throw EOSError("Cannot read the path of the running program: "
+            + platform::system_error_text(g_executable.error_number));
+}
 
 void TApplication::Run()
 {

@@ -56,6 +56,8 @@ public:
     TForm* MainForm = nullptr;
 
 private:
+    // Raises EOSError when the system could not tell the executable's path.
+    void check_executable_path() const;
     void end_event();
 
     std::unique_ptr<platform::WindowSystem> m_window_system;
@@ -83,6 +85,7 @@ std::string fatal_failure_text(const char* class_name, const std::string& module
 template<class Form>
 void TApplication::CreateForm(Form*& Reference)
 {
+    check_executable_path();
     window_system();
     void* memory = ::operator new(sizeof(Form));
     Reference = static_cast<Form*>(memory);

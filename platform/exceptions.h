@@ -31,5 +31,6 @@ DECLARE_EXCEPTION(EFOpenError, EStreamError)
 DECLARE_EXCEPTION(EReadError, EStreamError)
 DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 DECLARE_EXCEPTION(EOutOfResources, Exception)
+DECLARE_EXCEPTION(EOSError, Exception)
 
 #undef DECLARE_EXCEPTION

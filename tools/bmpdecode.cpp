@@ -2,11 +2,12 @@
 // bmpdecode FILE [OUT.ppm]: decodes a Windows bitmap with the program's
 // reader, prints WIDTHxHEIGHT (or "empty") and optionally writes a P6 PPM.
 #include "bmp/bmp_decode.h"
+#include "bmp/bmp_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -14,13 +15,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bmpdecode FILE [OUT.ppm]\n");
         return 2;
     }
-    std::ifstream input(argv[1], std::ios::binary);
-    if (!input) {
-        std::perror(argv[1]);
+    // The program's own way of reading a tile: a regular file, read once.
+    bmp::FileContents file = bmp::read_file(argv[1]);
+    if (file.error_number != 0) {
+        const char* why = file.error_number == ENODEV ? "not a regular file" : std::strerror(file.error_number);
+        std::fprintf(stderr, "bmpdecode: %s: %s\n", argv[1], why);
         return 1;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    bmp::DecodeResult result = bmp::decode(bytes);
+    if (file.too_large) {
+        std::fprintf(stderr, "bmpdecode: %s: larger than a bitmap can be (%llu bytes at most)\n", argv[1],
+            static_cast<unsigned long long>(bmp::MAX_FILE_BYTES));
+        return 1;
+    }
+    bmp::DecodeResult result = bmp::decode(file.bytes);
     if (result.error) {
         std::fprintf(stderr, "%s\n", bmp::failure_message(result.error.kind));
         return 1;

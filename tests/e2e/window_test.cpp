@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <thread>
 #include <unistd.h>
 
@@ -139,14 +140,34 @@ TEST_F(WindowTest, TickWithoutASurfaceShowsTheErrorBoxAndTheNextTickPaints)
     EXPECT_EQ(session.wait_for_title(window, is_status_line), status_line(0, 0, 0, 0));
 }
 
-TEST_F(WindowTest, TimerThatCannotStartEndsInTheLastResortBoxAndExitCodeOne)
+// Failures before the window exists end in the last-resort box and exit
+// code 1: a timer that cannot start, and a program that cannot read its own
+// path (here, with an empty /proc in a mount namespace of its own).
+TEST_F(WindowTest, StartUpFailuresEndInTheLastResortBoxAndExitCodeOne)
 {
-    viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=timer" });
-    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Application Error"; });
-    ASSERT_NE(box, None);
-    EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w); }), None);
-    dismiss_box(box);
-    EXPECT_EQ(viewer->wait_exit(10s), 1);
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::string> environment, arguments;
+    } cases[] = {
+        { "timer", FAULTY_VIEWER, { "MAPVIEW_FAULT=timer" }, {} },
+        { "no /proc", "/usr/bin/unshare", {},
+            { "--mount", "--propagation", "private", "/bin/sh", "-c",
+                "mount -t tmpfs none /proc 2>/dev/null || exit 77; exec \"$0\"", VIEWER } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer = session.launch(c.program, c.environment, c.arguments);
+        Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Application Error"; });
+        if (box == None && viewer->wait_exit(1s) == 77) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": no mount namespace to be had here\n";
+            continue;
+        }
+        ASSERT_NE(box, None);
+        EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w); }), None);
+        dismiss_box(box);
+        EXPECT_EQ(viewer->wait_exit(10s), 1);
+    }
 }
 
 // An X server that cannot hold a tile's picture fails that tile's load: its

@@ -45,5 +45,19 @@ printf 'BM' > "$WORK/short.bmp"
 err=$("$BMPDECODE" "$WORK/short.bmp" 2>&1 >/dev/null); code=$?
 check "short file" "$err/$code" "Stream read error/1"
 
-echo "$((7 - failures)) passed, $failures failed"
+# What is not a regular file, or is too large to be a bitmap, is said so,
+# at once: nothing blocks on a FIFO or reads a device without end.
+mkdir "$WORK/folder.bmp"
+mkfifo "$WORK/fifo.bmp"
+truncate -s 3G "$WORK/huge.bmp"
+for case in "folder.bmp:Is a directory" "fifo.bmp:not a regular file" \
+  "huge.bmp:larger than a bitmap can be (2147483648 bytes at most)"; do
+  name=${case%%:*}
+  err=$(timeout 10 "$BMPDECODE" "$WORK/$name" 2>&1 >/dev/null); code=$?
+  check "$name" "$err/$code" "bmpdecode: $WORK/$name: ${case#*:}/1"
+done
+err=$(timeout 10 "$BMPDECODE" /dev/zero 2>&1 >/dev/null); code=$?
+check "device" "$err/$code" "bmpdecode: /dev/zero: not a regular file/1"
+
+echo "$((11 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

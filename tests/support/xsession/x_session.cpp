@@ -84,13 +84,14 @@ XSession::~XSession()
         XCloseDisplay(m_display);
 }
 
-std::unique_ptr<ChildProcess> XSession::launch(const std::string& program, std::vector<std::string> environment)
+std::unique_ptr<ChildProcess> XSession::launch(const std::string& program, std::vector<std::string> environment,
+    const std::vector<std::string>& arguments)
 {
     environment.push_back("DISPLAY=" + display_name());
     // Sanitized builds of the viewer report leaks; the X and font libraries'
     // own caches are not ours.
     environment.push_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
-    return std::make_unique<ChildProcess>(program, std::vector<std::string> {}, environment);
+    return std::make_unique<ChildProcess>(program, arguments, environment);
 }
 
 std::vector<Window> XSession::viewable_windows()

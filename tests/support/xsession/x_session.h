@@ -32,7 +32,8 @@ public:
     Display* display() const { return m_display; }
     pid_t server_pid() const { return m_server->pid(); }
     std::string display_name() const { return std::string(":").append(std::to_string(m_number)); }
-    std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {});
+    std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {},
+        const std::vector<std::string>& arguments = {});
 
     // Top-level windows that are mapped and viewable.
     std::vector<Window> viewable_windows();
