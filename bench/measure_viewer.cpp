@@ -44,7 +44,7 @@ double cpu_seconds(pid_t pid)
 
 Measurement measure(const std::string& program, int ticks)
 {
-    e2e::XSession session(96);
+    e2e::XSession session;
     Measurement result;
     Clock::time_point start = Clock::now();
     std::unique_ptr<e2e::ChildProcess> child = session.launch(program);

@@ -9,9 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-// Places an 8-bit channel into a TrueColor mask of any width and position.
 unsigned long place_channel(std::uint32_t value, unsigned long mask)
 {
     if (mask == 0)
@@ -22,6 +19,9 @@ unsigned long place_channel(std::uint32_t value, unsigned long mask)
     return (scaled << shift) & mask;
 }
 
+bool shows_direct_pixels(const XVisualInfo* visual)
+{
+    return visual->c_class == TrueColor || visual->c_class == DirectColor;
 }
 
 ServerPicture::~ServerPicture() { XFreePixmap(m_display, m_pixmap); }
@@ -29,7 +29,7 @@ ServerPicture::~ServerPicture() { XFreePixmap(m_display, m_pixmap); }
 std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture)
 {
     Visual* visual = fl_visual->visual;
-    if (fl_visual->c_class != TrueColor || picture.empty())
+    if (!shows_direct_pixels(fl_visual) || picture.empty())
         return nullptr;
     int depth = fl_visual->depth;
     XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,

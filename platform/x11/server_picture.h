@@ -4,6 +4,8 @@
 #include "../window_system.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -24,6 +26,14 @@ private:
     Pixmap m_pixmap;
 };
 
+// Raises ServerOutOfResources when the server cannot hold the picture.
 std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture);
+
+// True for the visuals whose pixels carry their colour in bit fields
+// (TrueColor, DirectColor), the only ones pictures are made for.
+bool shows_direct_pixels(const XVisualInfo* visual);
+
+// Places an 8-bit channel into a colour mask of any width and position.
+unsigned long place_channel(std::uint32_t value, unsigned long mask);
 
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -55,6 +56,26 @@ private:
     Clock::time_point m_due;
 };
 
+// A DirectColor screen looks each channel of a pixel up in the colormap; with
+// linear ramps it shows pixel values as a TrueColor screen does, and the
+// tiles' pixels are made for that.
+Colormap linear_colormap(Display* display, const XVisualInfo* visual)
+{
+    Colormap colormap = XCreateColormap(display, RootWindow(display, fl_screen), visual->visual, AllocAll);
+    int entries = visual->colormap_size;
+    std::vector<XColor> colors(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        auto level = static_cast<std::uint32_t>(i * 255 / std::max(entries - 1, 1));
+        XColor& color = colors[static_cast<std::size_t>(i)];
+        color.pixel = place_channel(level, visual->red_mask) | place_channel(level, visual->green_mask)
+            | place_channel(level, visual->blue_mask);
+        color.red = color.green = color.blue = static_cast<unsigned short>(level * 257);
+        color.flags = DoRed | DoGreen | DoBlue;
+    }
+    XStoreColors(display, colormap, colors.data(), entries);
+    return colormap;
+}
+
 }
 
 std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title)
@@ -67,13 +88,19 @@ std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& applicat
         std::exit(1);
     }
     install_x_error_handler(application_title);
-    return std::make_unique<X11WindowSystem>(display);
+    auto system = std::make_unique<X11WindowSystem>(display);
+    if (!shows_direct_pixels(fl_visual))
+        std::fprintf(stderr, "%s: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n",
+            application_title.c_str());
+    return system;
 }
 
 X11WindowSystem::X11WindowSystem(Display* display)
     : m_display(display)
 {
     fl_open_display(display);
+    if (fl_visual->c_class == DirectColor)
+        fl_colormap = linear_colormap(display, fl_visual);
     fl_message_hotspot(0);
 }
 

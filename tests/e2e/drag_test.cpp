@@ -84,22 +84,17 @@ bmp::Picture read_tile(int number)
     return bmp::decode(testing_support::read_file_bytes(folder / (std::to_string(number) + ".bmp"))).picture;
 }
 
-// Every cell seen through the window, whole or cut by its edges, is exactly
-// one of the three tiles at the offset the title reports.
-TEST_F(DragTest, ClientAreaShowsTheTilesAtTheReportedOffset)
+// Checks that every cell seen through the window, whole or cut by its
+// edges, is exactly one of the three tiles at offset (mx, my); the number of
+// cells seen.
+int expect_cells_are_tiles(const std::vector<std::uint32_t>& pixels, int mx, int my)
 {
-    move(300, 300);
-    session.button(LEFT_BUTTON, true);
-    move(263, 217);
-    expect_title(status_line(263, 217, 37, 83));
-    session.button(LEFT_BUTTON, false);
-
     std::vector<bmp::Picture> tiles = { read_tile(0), read_tile(1), read_tile(2) };
     for (const bmp::Picture& tile : tiles)
-        ASSERT_EQ(tile.width, 60);
-    std::vector<std::uint32_t> pixels = session.capture(window, 480, 480);
-    ASSERT_EQ(pixels.size(), 480u * 480u);
-    const int mx = 37, my = 83;
+        EXPECT_EQ(tile.width, 60);
+    EXPECT_EQ(pixels.size(), 480u * 480u);
+    if (pixels.size() != 480u * 480u)
+        return 0;
     int cells = 0;
     for (int i = 0; i < 10; ++i) {
         for (int j = 0; j < 10; ++j) {
@@ -108,7 +103,7 @@ TEST_F(DragTest, ClientAreaShowsTheTilesAtTheReportedOffset)
                 continue;
             bool matched = false;
             for (const bmp::Picture& tile : tiles) {
-                bool same = true;
+                bool same = tile.width == 60;
                 for (int y = std::max(top, 0); same && y < std::min(top + 60, 480); ++y) {
                     for (int x = std::max(left, 0); same && x < std::min(left + 60, 480); ++x)
                         same = pixels[y * 480 + x] == tile.pixels[(y - top) * 60 + (x - left)];
@@ -119,8 +114,37 @@ TEST_F(DragTest, ClientAreaShowsTheTilesAtTheReportedOffset)
             ++cells;
         }
     }
+    return cells;
+}
+
+// Every cell seen through the window is one of the tiles at the offset the
+// title reports.
+TEST_F(DragTest, ClientAreaShowsTheTilesAtTheReportedOffset)
+{
+    move(300, 300);
+    session.button(LEFT_BUTTON, true);
+    move(263, 217);
+    expect_title(status_line(263, 217, 37, 83));
+    session.button(LEFT_BUTTON, false);
     // Columns 0..8 and rows 1..9 cover the client area at this offset.
-    EXPECT_EQ(cells, 9 * 9);
+    EXPECT_EQ(expect_cells_are_tiles(session.capture(window, 480, 480), 37, 83), 9 * 9);
+}
+
+// On a DirectColor screen the colours go through the colormap; the window's
+// shows the tiles as they are.
+class DirectColorTest : public ViewerTest {
+protected:
+    DirectColorTest()
+        : ViewerTest({ .visual_class = DirectColor })
+    {
+    }
+};
+
+TEST_F(DirectColorTest, ClientAreaShowsTheTiles)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    EXPECT_EQ(expect_cells_are_tiles(session.capture(window, 480, 480), 0, 0), 8 * 8);
 }
 
 }

@@ -27,8 +27,8 @@ inline constexpr int TOP = 113;
 
 class ViewerTest : public ::testing::Test {
 protected:
-    explicit ViewerTest(int dpi = 96, long server_address_space_mb = 0)
-        : session(dpi, server_address_space_mb)
+    explicit ViewerTest(const ServerOptions& options = {})
+        : session(options)
     {
     }
 

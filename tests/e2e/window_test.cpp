@@ -83,7 +83,7 @@ TEST_F(WindowTest, EscapeDoesNotCloseTheWindow)
 class HighDpiWindowTest : public ViewerTest {
 protected:
     HighDpiWindowTest()
-        : ViewerTest(120)
+        : ViewerTest({ .dpi = 120 })
     {
     }
 };
@@ -177,7 +177,7 @@ protected:
     // About 30 MiB more than the server needs to start: the window and the
     // boxes fit, a 4096 x 4096 picture (64 MiB on the server) does not.
     SmallServerTest()
-        : ViewerTest(96, 260)
+        : ViewerTest({ .address_space_mb = 260 })
     {
     }
 };
@@ -208,6 +208,31 @@ TEST_F(SmallServerTest, TileTheServerCannotHoldIsReportedAndTheViewerGoesOn)
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
     fs::remove_all(folder);
+}
+
+// A screen without TrueColor or DirectColor shows no tiles; the viewer
+// runs and says why, once, on standard error.
+class PaletteScreenTest : public ViewerTest {
+protected:
+    PaletteScreenTest()
+        : ViewerTest({ .depth = 8, .visual_class = PseudoColor })
+    {
+    }
+};
+
+TEST_F(PaletteScreenTest, ViewerRunsAndSaysOnceWhyNoTilesShow)
+{
+    fs::path errors = fs::temp_directory_path() / ("mapview-stderr-" + std::to_string(::getpid()));
+    viewer = session.launch("/bin/sh", {}, { "-c", "exec \"$0\" 2>\"$1\"", VIEWER, errors.string() });
+    Window window = wait_for_main_window();
+    ASSERT_NE(window, None);
+    EXPECT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+    std::ifstream file(errors);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "mapview: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n");
+    fs::remove(errors);
 }
 
 }

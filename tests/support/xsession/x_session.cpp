@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <map>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -51,19 +52,21 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 }
 
-XSession::XSession(int dpi, long address_space_mb)
+XSession::XSession(const ServerOptions& options)
 {
     XSetErrorHandler(ignore_x_error);
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0)
         throw std::runtime_error("pipe");
     ::fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> arguments { "-displayfd", std::to_string(pipe_fds[1]), "-dpi", std::to_string(dpi),
-        "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset" };
+    std::vector<std::string> arguments { "-displayfd", std::to_string(pipe_fds[1]), "-dpi",
+        std::to_string(options.dpi), "-screen", "0", "1280x1024x" + std::to_string(options.depth), "-nolisten", "tcp",
+        "-noreset", "-cc", std::to_string(options.visual_class) };
     std::string server = "/usr/bin/Xvfb";
-    if (address_space_mb > 0) {
+    if (options.address_space_mb > 0) {
         // prlimit sets the limit and runs the server in its own place.
-        arguments.insert(arguments.begin(), { "--as=" + std::to_string(address_space_mb << 20), "--", server });
+        arguments.insert(
+            arguments.begin(), { "--as=" + std::to_string(options.address_space_mb << 20), "--", server });
         server = "/usr/bin/prlimit";
     }
     m_server = std::make_unique<ChildProcess>(server, arguments, std::vector<std::string> {});
@@ -172,14 +175,31 @@ std::string XSession::wait_for_title(Window window, const std::function<bool(con
 std::vector<std::uint32_t> XSession::capture(Window window, int width, int height)
 {
     std::vector<std::uint32_t> pixels;
-    XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-        AllPlanes, ZPixmap);
+    XWindowAttributes attributes {};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(m_display, window, &attributes))
+        image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+            AllPlanes, ZPixmap);
     if (!image)
         return pixels;
+    std::map<unsigned long, std::uint32_t> shown;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            shown.emplace(XGetPixel(image, x, y), 0);
+    }
+    std::vector<XColor> colors;
+    for (const auto& [pixel, rgb] : shown) {
+        XColor color {};
+        color.pixel = pixel;
+        colors.push_back(color);
+    }
+    XQueryColors(m_display, attributes.colormap, colors.data(), static_cast<int>(colors.size()));
+    for (const XColor& color : colors)
+        shown[color.pixel] = static_cast<std::uint32_t>((color.red >> 8) << 16 | (color.green >> 8) << 8 | color.blue >> 8);
     pixels.reserve(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+            pixels.push_back(shown[XGetPixel(image, x, y)]);
     }
     XDestroyImage(image);
     return pixels;

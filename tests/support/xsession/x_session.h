@@ -18,15 +18,23 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+// How a test's X server is started.
+struct ServerOptions {
+    int dpi = 96;
+    int depth = 24; // bits per pixel of the screen
+    int visual_class = TrueColor; // of the screen's default visual
+    // When not 0, limits the server's address space, so that it runs out of
+    // memory where a test wants it to.
+    long address_space_mb = 0;
+};
+
 struct Geometry {
     int x, y, width, height;
 };
 
 class XSession {
 public:
-    // address_space_mb, when not 0, limits the X server's address space, so
-    // that it runs out of memory where a test wants it to.
-    explicit XSession(int dpi = 96, long address_space_mb = 0);
+    explicit XSession(const ServerOptions& options = {});
     ~XSession();
 
     Display* display() const { return m_display; }
@@ -52,7 +60,8 @@ public:
     std::string wait_for_title(Window window, const std::function<bool(const std::string&)>& done,
         std::chrono::milliseconds timeout = 5s);
 
-    // Client-area pixels as 0x00RRGGBB, rows top to bottom.
+    // Client-area pixels as 0x00RRGGBB, as the window's colormap shows them,
+    // rows top to bottom.
     std::vector<std::uint32_t> capture(Window window, int width, int height);
 
     void move_pointer(int screen_x, int screen_y);
