@@ -9,10 +9,12 @@
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
+#include <X11/Xresource.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -76,6 +78,28 @@ Colormap linear_colormap(Display* display, const XVisualInfo* visual)
     return colormap;
 }
 
+// The resolution the desktop's text scaling sets: Xft.dpi in the root
+// window's resources, which GNOME, KDE and Xfce write and toolkits follow.
+std::optional<int> desktop_pixels_per_inch(Display* display)
+{
+    const char* resources = XResourceManagerString(display);
+    if (!resources)
+        return std::nullopt;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    std::optional<int> pixels_per_inch;
+    char* type = nullptr;
+    XrmValue value {};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        char* end = nullptr;
+        double dpi = std::strtod(value.addr, &end);
+        if (end != value.addr && dpi >= 1 && dpi <= 10000)
+            pixels_per_inch = static_cast<int>(std::lround(dpi));
+    }
+    XrmDestroyDatabase(database);
+    return pixels_per_inch;
+}
+
 }
 
 std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title)
@@ -108,6 +132,8 @@ X11WindowSystem::~X11WindowSystem() = default;
 
 int X11WindowSystem::screen_pixels_per_inch()
 {
+    if (std::optional<int> desktop = desktop_pixels_per_inch(m_display))
+        return *desktop;
     int height_mm = DisplayHeightMM(m_display, fl_screen);
     // A screen that reports no physical size is taken at the usual 96.
     if (height_mm <= 0)

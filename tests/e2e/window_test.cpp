@@ -80,23 +80,38 @@ TEST_F(WindowTest, EscapeDoesNotCloseTheWindow)
     EXPECT_TRUE(viewer->running());
 }
 
-class HighDpiWindowTest : public ViewerTest {
-protected:
-    HighDpiWindowTest()
-        : ViewerTest({ .dpi = 120 })
-    {
-    }
-};
-
-TEST_F(HighDpiWindowTest, ClientAreaScalesWithTheFontButNotThePosition)
+// The client area follows the resolution the desktop's text scaling sets
+// (Xft.dpi), or the screen's physical size when there is none; the position
+// never scales.
+TEST(WindowScaling, ClientAreaFollowsTheDesktopsResolution)
 {
-    Window window = start();
-    ASSERT_NE(window, None);
-    Geometry geometry = session.client_geometry(window);
-    EXPECT_EQ(geometry.width, 591);
-    EXPECT_EQ(geometry.height, 591);
-    EXPECT_EQ(geometry.x, LEFT);
-    EXPECT_EQ(geometry.y, TOP);
+    struct Case {
+        int server_dpi;
+        const char* resources;
+        int client_size;
+    } cases[] = {
+        { 96, "Xft.dpi:\t96\n", 480 },
+        { 96, "Xft.dpi:\t120\n", 591 },
+        { 96, "Xft.antialias:\t1\nXft.dpi:\t144\n", 738 },
+        { 120, nullptr, 591 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.server_dpi) + " dpi, " + (c.resources ? c.resources : "no resources"));
+        XSession session({ .dpi = c.server_dpi });
+        if (c.resources)
+            session.set_resources(c.resources);
+        std::unique_ptr<ChildProcess> viewer = session.launch(VIEWER);
+        Window window = session.wait_for_window([&](Window w) {
+            std::optional<std::string> title = session.read_title(w);
+            return session.class_instance(w) == "mapview" && title && *title != "mapview";
+        });
+        ASSERT_NE(window, None);
+        Geometry geometry = session.client_geometry(window);
+        EXPECT_EQ(geometry.width, c.client_size);
+        EXPECT_EQ(geometry.height, c.client_size);
+        EXPECT_EQ(geometry.x, LEFT);
+        EXPECT_EQ(geometry.y, TOP);
+    }
 }
 
 // Without tiles the error box comes before the main window; ticks run while

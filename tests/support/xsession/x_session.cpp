@@ -238,4 +238,11 @@ void XSession::close_window(Window window)
     XSync(m_display, False);
 }
 
+void XSession::set_resources(const std::string& text)
+{
+    XChangeProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(m_display, False);
+}
+
 }

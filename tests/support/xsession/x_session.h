@@ -68,6 +68,9 @@ public:
     void button(int number, bool press);
     void key(const char* keysym_name);
     void close_window(Window window);
+    // Sets the root window's resources (RESOURCE_MANAGER), which programs
+    // started afterwards read, as a desktop sets them.
+    void set_resources(const std::string& text);
 
 private:
     int m_number = -1;
