@@ -8,8 +8,9 @@
 
 namespace {
 
-// Larger pictures are legal but only slow the fuzzer down.
-constexpr std::int64_t FUZZ_PIXEL_CAP = std::int64_t { 1 } << 22;
+// Larger pictures are legal (the reader's limits have tests of their own)
+// but only slow the fuzzer down: a picture's cost is its pixel count.
+constexpr std::int64_t FUZZ_PIXEL_CAP = std::int64_t { 1 } << 16;
 
 void check(bool condition)
 {

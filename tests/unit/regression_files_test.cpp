@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Replays the files kept in fuzz/regressions (the fuzzer's findings and
-// hand-made cases): each decodes to a whole picture or fails with one of
-// the reader's messages.
+// hand-made cases) and fuzz/corpus (the minimised corpus of a fuzzing
+// campaign): each decodes to a whole picture or fails with one of the
+// reader's messages.
 #include "bmp/bmp_decode.h"
 #include "file_bytes.h"
 
 #include <filesystem>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,8 +17,13 @@ namespace fs = std::filesystem;
 TEST(FuzzRegressions, EveryKeptFileDecodesOrFailsCleanly)
 {
     int replayed = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(REGRESSIONS_DIR)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".bmp")
+    std::vector<fs::directory_entry> entries;
+    for (const char* folder : { REGRESSIONS_DIR, CORPUS_DIR }) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            entries.push_back(entry);
+    }
+    for (const fs::directory_entry& entry : entries) {
+        if (!entry.is_regular_file())
             continue;
         SCOPED_TRACE(entry.path().filename().string());
         bmp::DecodeResult result = bmp::decode(testing_support::read_file_bytes(entry.path()));
@@ -29,7 +36,7 @@ TEST(FuzzRegressions, EveryKeptFileDecodesOrFailsCleanly)
         }
         ++replayed;
     }
-    EXPECT_GT(replayed, 0) << "no regression files under " << REGRESSIONS_DIR;
+    EXPECT_GT(replayed, 0) << "no files under " << REGRESSIONS_DIR << " or " << CORPUS_DIR;
 }
 
 }
