@@ -2,6 +2,7 @@
 #include "bmp_builder.h"
 #include "viewer.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -166,16 +167,25 @@ TEST_F(WindowTest, StartUpFailuresEndInTheLastResortBoxAndExitCodeOne)
         std::vector<std::string> environment, arguments;
     } cases[] = {
         { "timer", FAULTY_VIEWER, { "MAPVIEW_FAULT=timer" }, {} },
+        // The new namespace's /proc is made private before it is covered, so
+        // that nothing outside sees the change; the root may be no mount
+        // point (a chroot), so its propagation is left as it is.
         { "no /proc", "/usr/bin/unshare", {},
-            { "--mount", "--propagation", "private", "/bin/sh", "-c",
-                "mount -t tmpfs none /proc 2>/dev/null || exit 77; exec \"$0\"", VIEWER } },
+            { "--mount", "--propagation", "unchanged", "/bin/sh", "-c",
+                "mount --make-private /proc && mount -t tmpfs none /proc || exit 77; exec \"$0\"", VIEWER } },
     };
+    // Making a mount namespace takes root.
+    bool namespaces = std::system("unshare --mount --propagation unchanged true >/dev/null 2>&1") == 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.program == "/usr/bin/unshare" && !namespaces) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": no mount namespace to be had here\n";
+            continue;
+        }
         viewer = session.launch(c.program, c.environment, c.arguments);
         Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Application Error"; });
         if (box == None && viewer->wait_exit(1s) == 77) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": no mount namespace to be had here\n";
+            std::cout << "[ SKIPPED  ] " << c.name << ": /proc cannot be covered here\n";
             continue;
         }
         ASSERT_NE(box, None);
