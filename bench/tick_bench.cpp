@@ -25,7 +25,8 @@ void create_view()
     auto system = std::make_unique<testing_support::FakeWindowSystem>(g_log);
     g_system = system.get();
     Application->use_window_system(std::move(system));
-    g_system->files = [](const std::string&) { return platform::FileContents { 0, false, testing_support::solid_tile_file(0x336699) }; };
+    platform::FileContents tile { 0, false, testing_support::solid_tile_file(0x336699) };
+    g_system->files = [tile](const std::string&) { return tile; };
     Application->CreateForm(Form1);
 }
 

@@ -52,6 +52,7 @@ void read_to_end(int fd, std::uint64_t max_bytes, FileContents& contents)
 FileContents read_file(const std::string& path, std::uint64_t max_bytes)
 {
     FileContents contents;
+    // Non-blocking, so that opening a FIFO cannot hang the caller.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         contents.error_number = errno;
