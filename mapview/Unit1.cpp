@@ -20,6 +20,10 @@ void TForm1::FormCreate(TObject*)
     ExeDir = ExtractFileDir(Application->ExeName);
     for (int k = 0; k < TILE_COUNT; ++k) {
         Tiles[k] = new TBitmap();
+        // A tile is drawn from its top-left corner at offsets of at most
+        // SCROLL_LIMIT, so no more of it than this can ever show: a file
+        // that declares a huge picture costs no more than a small one.
+        Tiles[k]->LimitToShownPart(ClientWidth + SCROLL_LIMIT, ClientHeight + SCROLL_LIMIT);
         Tiles[k]->LoadFromFile(ExeDir + "/images/" + IntToStr(k) + ".bmp");
     }
     Randomize();

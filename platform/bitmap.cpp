@@ -21,17 +21,17 @@ namespace {
 
 }
 
-bmp::Picture read_bitmap_file(const std::string& path)
+bmp::DecodeResult read_bitmap_file(const std::string& path, bmp::Region part)
 {
-    FileContents file = Application->window_system().read_file(path, bmp::MAX_FILE_BYTES);
+    OpenedFile file = Application->window_system().open_file(path, bmp::MAX_FILE_BYTES);
     if (file.error_number != 0)
         raise_open_error(path, file.error_number);
     if (file.too_large)
         throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
-    bmp::DecodeResult result = bmp::decode(file.bytes);
+    bmp::DecodeResult result = bmp::decode(*file.source, part);
     switch (result.error.kind) {
     case bmp::Failure::None:
-        return std::move(result.picture);
+        return result;
     case bmp::Failure::StreamRead:
         throw EReadError(bmp::failure_message(result.error.kind));
     case bmp::Failure::InvalidImage:
@@ -50,20 +50,35 @@ TBitmap::~TBitmap() = default;
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
     assign_picture({});
-    bmp::Picture picture = platform::read_bitmap_file(FileName);
+    bmp::DecodeResult result = platform::read_bitmap_file(FileName, m_shown_part);
     try {
-        assign_picture(std::move(picture));
+        assign_picture(std::move(result.picture), result.width, result.height);
     } catch (const platform::ServerOutOfResources&) {
         assign_picture({});
         throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
     }
 }
 
+void TBitmap::LimitToShownPart(int width, int height) { m_shown_part = { width, height }; }
+
 void TBitmap::assign_picture(bmp::Picture picture)
+{
+    int width = picture.width;
+    int height = picture.height;
+    assign_picture(std::move(picture), width, height);
+}
+
+void TBitmap::assign_picture(bmp::Picture picture, int width, int height)
 {
     m_native.reset();
     m_picture = std::move(picture);
+    m_width = width;
+    m_height = height;
+    m_held_width = m_picture.width;
+    m_held_height = m_picture.height;
     platform::WindowSystem* system = Application->active_window_system();
     if (system && !m_picture.empty())
         m_native = system->upload_picture(m_picture);
+    if (m_native)
+        m_picture = {};
 }

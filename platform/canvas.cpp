@@ -28,8 +28,8 @@ void TCanvas::Draw(int X, int Y, const TGraphic* Graphic)
     // Clip in 64 bits: X and Y may lie anywhere in the int range.
     std::int64_t left = std::max<std::int64_t>(X, 0);
     std::int64_t top = std::max<std::int64_t>(Y, 0);
-    std::int64_t right = std::min<std::int64_t>(std::int64_t { X } + Graphic->Width(), m_client_width);
-    std::int64_t bottom = std::min<std::int64_t>(std::int64_t { Y } + Graphic->Height(), m_client_height);
+    std::int64_t right = std::min<std::int64_t>(std::int64_t { X } + Graphic->held_width(), m_client_width);
+    std::int64_t bottom = std::min<std::int64_t>(std::int64_t { Y } + Graphic->held_height(), m_client_height);
     if (left >= right || top >= bottom)
         return;
     m_peer->copy_picture(*picture, static_cast<int>(left - X), static_cast<int>(top - Y),

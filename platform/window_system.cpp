@@ -5,9 +5,9 @@
 
 namespace platform {
 
-FileContents WindowSystem::read_file(const std::string& path, std::uint64_t max_bytes)
+OpenedFile WindowSystem::open_file(const std::string& path, std::uint64_t max_bytes)
 {
-    return bmp::read_file(path, max_bytes);
+    return bmp::open_file(path, max_bytes);
 }
 
 std::uint32_t WindowSystem::milliseconds_since_start()

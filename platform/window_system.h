@@ -89,6 +89,7 @@ public:
 };
 
 using FileContents = bmp::FileContents;
+using OpenedFile = bmp::OpenedFile;
 
 // The display server cannot hold a picture.
 struct ServerOutOfResources : std::runtime_error {
@@ -113,8 +114,8 @@ public:
 
     // The rest of the system beneath the windows. These read the real files
     // and clock; fakes give their own.
-    // A regular file's bytes, at most max_bytes of them (bmp::read_file).
-    virtual FileContents read_file(const std::string& path, std::uint64_t max_bytes);
+    // A regular file of at most max_bytes, to read from (bmp::open_file).
+    virtual OpenedFile open_file(const std::string& path, std::uint64_t max_bytes);
     // Milliseconds since the system started, the clock Randomize seeds from.
     virtual std::uint32_t milliseconds_since_start();
 };

@@ -15,8 +15,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bmpdecode FILE [OUT.ppm]\n");
         return 2;
     }
-    // The program's own way of reading a tile: a regular file, read once.
-    bmp::FileContents file = bmp::read_file(argv[1]);
+    // The program's own way of reading a tile: a regular file, read where
+    // the picture needs it.
+    bmp::OpenedFile file = bmp::open_file(argv[1]);
     if (file.error_number != 0) {
         const char* why = file.error_number == ENODEV ? "not a regular file" : std::strerror(file.error_number);
         std::fprintf(stderr, "bmpdecode: %s: %s\n", argv[1], why);
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
             static_cast<unsigned long long>(bmp::MAX_FILE_BYTES));
         return 1;
     }
-    bmp::DecodeResult result = bmp::decode(file.bytes);
+    bmp::DecodeResult result = bmp::decode(*file.source);
     if (result.error) {
         std::fprintf(stderr, "%s\n", bmp::failure_message(result.error.kind));
         return 1;

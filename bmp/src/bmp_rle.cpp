@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_unpack.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace bmp {
@@ -12,28 +13,78 @@ constexpr std::uint8_t ESCAPE_END_OF_LINE = 0;
 constexpr std::uint8_t ESCAPE_END_OF_BITMAP = 1;
 constexpr std::uint8_t ESCAPE_DELTA = 2;
 
-// Walks an RLE8 or RLE4 stream. Rows are stored bottom-up; y counts stored
-// rows. x only grows within a row and y only grows, so every write past the
-// picture is dropped and the walk ends once y leaves the picture: the work
-// is linear in the stream's length plus the pixel count.
+// The encoded stream, read forward in pieces of the source.
+class Stream {
+public:
+    Stream(ByteSource& source, std::uint64_t start)
+        : m_source(source)
+        , m_position(start)
+    {
+    }
+
+    // Whether count more bytes (at most 256) follow the position; makes
+    // them readable with at().
+    bool has(std::size_t count)
+    {
+        if (m_position - m_start + count <= m_piece.size())
+            return true;
+        m_start = m_position;
+        m_piece = m_source.fetch(m_position, std::max(count, PIECE_BYTES));
+        return count <= m_piece.size();
+    }
+    // The bytes that follow the position, as many as are left up to count.
+    std::span<const std::uint8_t> up_to(std::size_t count)
+    {
+        has(count);
+        std::size_t offset = m_position - m_start;
+        return m_piece.subspan(offset, std::min(count, m_piece.size() - offset));
+    }
+    std::uint8_t at(std::size_t index) const
+    {
+        assert(m_position - m_start + index < m_piece.size());
+        return m_piece[m_position - m_start + index];
+    }
+    void skip(std::uint64_t count) { m_position += count; }
+
+private:
+    static constexpr std::size_t PIECE_BYTES = std::size_t { 1 } << 16;
+
+    ByteSource& m_source;
+    std::uint64_t m_position;
+    std::uint64_t m_start = 0;
+    std::span<const std::uint8_t> m_piece;
+};
+
+// Walks an RLE8 or RLE4 stream, whose rows are stored bottom-up; y counts
+// stored rows. x only grows within a row and y only grows, so the walk
+// writes the region in one sweep: a pixel the stream skips gets the missing
+// colour when the walk passes it. The walk ends once y leaves the picture,
+// so its work is linear in the stream's length plus the region's size.
 class RleWalker {
 public:
-    RleWalker(const ByteReader& reader, const BmpHeader& header, const Palette& palette, Picture& picture)
-        : m_reader(reader)
-        , m_header(header)
+    RleWalker(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
+        : m_stream(source, header.pixel_offset)
         , m_palette(palette)
         , m_picture(picture)
-        , m_position(header.pixel_offset)
+        , m_height(header.height)
+        , m_first_row(header.height - picture.height)
         , m_nibbles(header.compression == COMPRESSION_RLE4)
     {
     }
 
     void run()
     {
-        while (m_y < m_header.height && m_reader.has(m_position, 2)) {
-            std::uint8_t count = m_reader.u8(m_position);
-            std::uint8_t value = m_reader.u8(m_position + 1);
-            m_position += 2;
+        walk();
+        fill_to(m_height, 0);
+    }
+
+private:
+    void walk()
+    {
+        while (m_y < m_height && m_stream.has(2)) {
+            std::uint8_t count = m_stream.at(0);
+            std::uint8_t value = m_stream.at(1);
+            m_stream.skip(2);
             if (count != ESCAPE) {
                 write_run(count, value);
                 continue;
@@ -46,11 +97,11 @@ public:
             case ESCAPE_END_OF_BITMAP:
                 return;
             case ESCAPE_DELTA:
-                if (!m_reader.has(m_position, 2))
+                if (!m_stream.has(2))
                     return;
-                m_x += m_reader.u8(m_position);
-                m_y += m_reader.u8(m_position + 1);
-                m_position += 2;
+                m_x += m_stream.at(0);
+                m_y += m_stream.at(1);
+                m_stream.skip(2);
                 break;
             default:
                 write_absolute(value);
@@ -59,54 +110,88 @@ public:
         }
     }
 
-private:
-    void put(std::uint8_t index)
+    // Where stored row y, x begins in the picture, or nullptr outside the region.
+    std::uint32_t* spot(std::int64_t y, std::int64_t x) const
     {
-        if (m_x < m_header.width) {
-            assert(m_x >= 0 && m_y >= 0 && m_y < m_header.height);
-            std::size_t y = static_cast<std::size_t>(m_header.height - 1 - m_y);
-            m_picture.pixels[y * m_header.width + static_cast<std::size_t>(m_x)] = m_palette[index];
+        if (y < m_first_row || y >= m_height || x >= m_picture.width)
+            return nullptr;
+        std::size_t row = static_cast<std::size_t>(m_height - 1 - y);
+        return m_picture.pixels.data() + row * m_picture.width + static_cast<std::size_t>(x);
+    }
+
+    // Gives every pixel of the region from the sweep's mark up to stored
+    // row y, x the missing colour, and moves the mark there.
+    void fill_to(std::int64_t y, std::int64_t x)
+    {
+        for (; m_mark_y < y; ++m_mark_y, m_mark_x = 0) {
+            if (std::uint32_t* from = spot(m_mark_y, m_mark_x))
+                std::fill(from, from + (m_picture.width - m_mark_x), MISSING_PIXEL_COLOR);
         }
-        ++m_x;
+        std::int64_t to = std::min<std::int64_t>(x, m_picture.width);
+        if (m_mark_x < to) {
+            if (std::uint32_t* from = spot(m_mark_y, m_mark_x))
+                std::fill(from, from + (to - m_mark_x), MISSING_PIXEL_COLOR);
+            m_mark_x = to;
+        }
+    }
+
+    // Writes indices[i] for i in 0..count at the walk's place, as far as the
+    // region reaches, and moves the walk on by count.
+    template <class Index>
+    void write(int count, Index index)
+    {
+        fill_to(m_y, m_x);
+        std::int64_t shown = std::clamp<std::int64_t>(m_picture.width - m_x, 0, count);
+        if (std::uint32_t* out = spot(m_y, m_x)) {
+            for (std::int64_t i = 0; i < shown; ++i)
+                out[i] = m_palette[index(static_cast<int>(i))];
+        }
+        m_x += count;
+        m_mark_x = std::max(m_mark_x, std::min<std::int64_t>(m_x, m_picture.width));
     }
 
     // An encoded run repeats one byte: one index, or two alternating nibbles.
     void write_run(int count, std::uint8_t value)
     {
-        for (int i = 0; i < count && m_x < m_header.width; ++i)
-            put(m_nibbles ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+        if (!m_nibbles) {
+            write(count, [value](int) { return value; });
+            return;
+        }
+        std::uint8_t pair[2] = { static_cast<std::uint8_t>(value >> 4), static_cast<std::uint8_t>(value & 0x0F) };
+        write(count, [&pair](int i) { return pair[i & 1]; });
     }
 
     // An absolute run holds count indices, padded to a 16-bit boundary; a run
     // cut off by the end of the stream writes what is there.
     void write_absolute(int count)
     {
-        std::uint64_t bytes = m_nibbles ? (count + 1) / 2 : count;
-        for (int i = 0; i < count; ++i) {
-            std::uint64_t at = m_position + (m_nibbles ? i / 2 : i);
-            if (!m_reader.has(at, 1) || m_x >= m_header.width)
-                break;
-            std::uint8_t byte = m_reader.u8(at);
-            put(m_nibbles ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
-        }
-        m_position += bytes + (bytes & 1);
+        std::size_t bytes = m_nibbles ? (count + 1) / 2 : count;
+        std::span<const std::uint8_t> held = m_stream.up_to(bytes);
+        int present = static_cast<int>(m_nibbles ? std::min<std::size_t>(count, 2 * held.size()) : held.size());
+        if (m_nibbles)
+            write(present, [&held](int i) { return i % 2 == 0 ? held[i / 2] >> 4 : held[i / 2] & 0x0F; });
+        else
+            write(present, [&held](int i) { return held[i]; });
+        m_stream.skip(bytes + (bytes & 1));
     }
 
-    const ByteReader& m_reader;
-    const BmpHeader& m_header;
+    Stream m_stream;
     const Palette& m_palette;
     Picture& m_picture;
-    std::uint64_t m_position;
+    std::int64_t m_height;
+    std::int64_t m_first_row; // the first stored row inside the region
     bool m_nibbles;
     std::int64_t m_x = 0;
     std::int64_t m_y = 0;
+    std::int64_t m_mark_x = 0; // every region pixel before the mark is written
+    std::int64_t m_mark_y = 0;
 };
 
 }
 
-void unpack_rle(const ByteReader& reader, const BmpHeader& header, const Palette& palette, Picture& picture)
+void unpack_rle(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
 {
-    RleWalker(reader, header, palette, picture).run();
+    RleWalker(source, header, palette, picture).run();
 }
 
 }

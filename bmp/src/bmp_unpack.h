@@ -2,20 +2,25 @@
 #pragma once
 
 #include "bmp/bmp_header.h"
+#include "bmp/byte_source.h"
 #include "bmp/picture.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace bmp {
 
 using Palette = std::array<std::uint32_t, 256>;
 
-Palette read_palette(const ByteReader& reader, const BmpHeader& header);
+// The colour table from its bytes; entries the bytes lack are missing pixels.
+Palette read_palette(std::span<const std::uint8_t> table, const BmpHeader& header);
 
-// Each unpacker writes into a picture already sized and filled with
-// MISSING_PIXEL_COLOR, and never reads or writes outside the buffers.
-void unpack_rows(const ByteReader& reader, const BmpHeader& header, const Palette& palette, Picture& picture);
-void unpack_rle(const ByteReader& reader, const BmpHeader& header, const Palette& palette, Picture& picture);
+// Each unpacker fills a picture of the region's size, whose memory is
+// unwritten, writing every pixel exactly once: from the file, or
+// MISSING_PIXEL_COLOR where the file supplies none. They never read or
+// write outside the buffers.
+void unpack_rows(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture);
+void unpack_rle(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture);
 
 }

@@ -111,9 +111,9 @@ public:
         m_log.events.push_back("box:" + caption + ":" + text);
     }
     void wait_and_dispatch() override { }
-    platform::FileContents read_file(const std::string& path, std::uint64_t max_bytes) override
+    platform::OpenedFile open_file(const std::string& path, std::uint64_t max_bytes) override
     {
-        return files ? files(path) : WindowSystem::read_file(path, max_bytes);
+        return files ? bmp::opened_from(files(path)) : WindowSystem::open_file(path, max_bytes);
     }
     std::uint32_t milliseconds_since_start() override
     {

@@ -73,9 +73,9 @@ public:
         m_real->show_message_box(caption, text);
     }
     void wait_and_dispatch() override { m_real->wait_and_dispatch(); }
-    platform::FileContents read_file(const std::string& path, std::uint64_t max_bytes) override
+    platform::OpenedFile open_file(const std::string& path, std::uint64_t max_bytes) override
     {
-        return m_real->read_file(path, max_bytes);
+        return m_real->open_file(path, max_bytes);
     }
     std::uint32_t milliseconds_since_start() override { return m_real->milliseconds_since_start(); }
 

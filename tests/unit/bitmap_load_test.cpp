@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
 #include "fake_window_system.h"
+#include "view_fixture.h"
 #include "windowing_layer.h"
 
 #include <filesystem>
@@ -73,7 +74,7 @@ TEST_F(BitmapLoadTest, FailuresGiveTheLoadMessagesAndLeaveTheBitmapEmpty)
     };
     for (const Case& c : cases) {
         TBitmap bitmap;
-        bitmap.assign_picture({ 1, 1, { 0 } });
+        bitmap.assign_picture(testing_support::solid_picture(1, 1, 0));
         EXPECT_EQ(load_message(write(c.name, c.bytes), bitmap), c.message) << c.name;
         EXPECT_EQ(bitmap.Empty(), *c.message != '\0') << c.name;
     }

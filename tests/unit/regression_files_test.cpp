@@ -1,42 +1,48 @@
 // SPDX-License-Identifier: MIT
-// Replays the files kept in fuzz/regressions (the fuzzer's findings and
-// hand-made cases) and fuzz/corpus (the minimised corpus of a fuzzing
-// campaign): each decodes to a whole picture or fails with one of the
-// reader's messages.
-#include "bmp/bmp_decode.h"
+// Replays the files kept under fuzz/ through the fuzz targets' own checks
+// (which abort on a failed check): the fuzzer's findings and hand-made
+// cases (regressions/) through both, and the minimised corpus of each
+// target's campaign (corpus/, corpus-region/) through its target.
 #include "file_bytes.h"
+#include "fuzz_targets.h"
 
 #include <filesystem>
-#include <vector>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FuzzRegressions, EveryKeptFileDecodesOrFailsCleanly)
+using Check = int (*)(const std::uint8_t*, std::size_t);
+
+int replay(const std::string& folder, Check check)
 {
     int replayed = 0;
-    std::vector<fs::directory_entry> entries;
-    for (const char* folder : { REGRESSIONS_DIR, CORPUS_DIR }) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            entries.push_back(entry);
-    }
-    for (const fs::directory_entry& entry : entries) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(FUZZ_DIR) / folder)) {
         if (!entry.is_regular_file())
             continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        bmp::DecodeResult result = bmp::decode(testing_support::read_file_bytes(entry.path()));
-        if (result.error) {
-            EXPECT_TRUE(result.picture.pixels.empty());
-            EXPECT_NE(std::string(bmp::failure_message(result.error.kind)), "");
-        } else {
-            EXPECT_EQ(result.picture.pixels.size(),
-                static_cast<std::size_t>(result.picture.width) * static_cast<std::size_t>(result.picture.height));
-        }
+        SCOPED_TRACE(entry.path().string());
+        std::vector<std::uint8_t> bytes = testing_support::read_file_bytes(entry.path());
+        check(bytes.data(), bytes.size());
         ++replayed;
     }
-    EXPECT_GT(replayed, 0) << "no files under " << REGRESSIONS_DIR << " or " << CORPUS_DIR;
+    return replayed;
+}
+
+TEST(FuzzRegressions, EveryKeptFilePassesTheFuzzTargetsChecks)
+{
+    struct Case {
+        const char* folder;
+        Check check;
+    } cases[] = {
+        { "regressions", check_whole_decoding },
+        { "regressions", check_region_decoding },
+        { "corpus", check_whole_decoding },
+        { "corpus-region", check_region_decoding },
+    };
+    for (const Case& c : cases)
+        EXPECT_GT(replay(c.folder, c.check), 0) << "no files under fuzz/" << c.folder;
 }
 
 }

@@ -3,6 +3,7 @@
 
 #include "bmp/bmp_failure.h"
 #include "bmp/bmp_header.h"
+#include "bmp/byte_source.h"
 #include "bmp/picture.h"
 
 #include <cstdint>
@@ -10,16 +11,27 @@
 
 namespace bmp {
 
+// The top-left part of a picture to decode; the whole picture by default.
+struct Region {
+    int width = static_cast<int>(MAX_DIMENSION);
+    int height = static_cast<int>(MAX_DIMENSION);
+};
+
 struct DecodeResult {
-    Picture picture;
+    Picture picture; // the region's pixels: the decoded part of the picture
     DecodeError error;
+    int width = 0; // the whole picture's size, as the file declares it
+    int height = 0;
 };
 
 // Reads only the headers: dimensions and layout, or why the file fails.
 DecodeError decode_info(std::span<const std::uint8_t> bytes, BmpHeader& header);
 
-// Decodes a whole Windows bitmap file held in memory. Zero bytes give an
-// empty picture and no error.
-DecodeResult decode(std::span<const std::uint8_t> bytes);
+// Decodes the region of a Windows bitmap file, reading from the source only
+// the headers, the colour table and the pixel data the region needs (all
+// of it up to the region's last row for run-length encoded pictures). An
+// empty source gives an empty picture and no error.
+DecodeResult decode(ByteSource& source, Region region = {});
+DecodeResult decode(std::span<const std::uint8_t> bytes, Region region = {});
 
 }

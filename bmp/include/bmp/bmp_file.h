@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Reading a bitmap file's bytes, the same way for the program and bmpdecode.
+// Reading a bitmap file, the same way for the program and bmpdecode.
 #pragma once
 
+#include "bmp/byte_source.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +22,21 @@ struct FileContents {
     std::vector<std::uint8_t> bytes;
 };
 
-// Reads a regular file to its end, whatever size the system reports for it,
-// and at most max_bytes of it. Opening never blocks. A directory gives
-// EISDIR and anything else that is not a regular file (a FIFO, a device)
-// ENODEV.
-FileContents read_file(const std::string& path, std::uint64_t max_bytes = MAX_FILE_BYTES);
+// An open file to decode from, or why it could not be opened.
+struct OpenedFile {
+    int error_number = 0;
+    bool too_large = false;
+    std::unique_ptr<ByteSource> source;
+};
+
+// Opens a regular file of at most max_bytes, whose bytes the source then
+// reads only where asked. A file whose size the system reports as 0 but
+// which has content (procfs) is read to its end at once. Opening never
+// blocks. A directory gives EISDIR and anything else that is not a regular
+// file (a FIFO, a device) ENODEV.
+OpenedFile open_file(const std::string& path, std::uint64_t max_bytes = MAX_FILE_BYTES);
+
+// A file's contents held in memory, as a source.
+OpenedFile opened_from(FileContents contents);
 
 }

@@ -8,43 +8,55 @@
 
 namespace bmp {
 
-// Bounds-checked little-endian reads from a byte span. Callers ask has()
-// before reading; a read outside the span is a programming error, which
-// the reads assert so that a check forgotten stops the fuzzer.
+// Bounds-checked little-endian reads from the first bytes of a file, which
+// may be longer than the bytes held. Callers ask has() (inside the file)
+// before reading; a read outside the bytes held is a programming error,
+// which the reads assert so that a check forgotten stops the fuzzer.
 class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> bytes)
-        : m_bytes(bytes)
+        : ByteReader(bytes, bytes.size())
     {
     }
+    ByteReader(std::span<const std::uint8_t> first_bytes, std::uint64_t file_size)
+        : m_bytes(first_bytes)
+        , m_size(file_size)
+    {
+        assert(first_bytes.size() <= file_size);
+    }
 
-    std::uint64_t size() const { return m_bytes.size(); }
+    std::uint64_t size() const { return m_size; }
     bool has(std::uint64_t offset, std::uint64_t count) const
     {
-        return offset <= m_bytes.size() && count <= m_bytes.size() - offset;
+        return offset <= m_size && count <= m_size - offset;
     }
     std::uint8_t u8(std::uint64_t offset) const
     {
-        assert(has(offset, 1));
+        assert(holds(offset, 1));
         return m_bytes[offset];
     }
     std::uint16_t u16(std::uint64_t offset) const
     {
-        assert(has(offset, 2));
+        assert(holds(offset, 2));
         return static_cast<std::uint16_t>(m_bytes[offset] | (m_bytes[offset + 1] << 8));
     }
     std::uint32_t u32(std::uint64_t offset) const
     {
-        assert(has(offset, 4));
+        assert(holds(offset, 4));
         return static_cast<std::uint32_t>(m_bytes[offset]) | (static_cast<std::uint32_t>(m_bytes[offset + 1]) << 8)
             | (static_cast<std::uint32_t>(m_bytes[offset + 2]) << 16)
             | (static_cast<std::uint32_t>(m_bytes[offset + 3]) << 24);
     }
     std::int32_t i32(std::uint64_t offset) const { return static_cast<std::int32_t>(u32(offset)); }
-    const std::uint8_t* data() const { return m_bytes.data(); }
 
 private:
+    bool holds(std::uint64_t offset, std::uint64_t count) const
+    {
+        return offset <= m_bytes.size() && count <= m_bytes.size() - offset;
+    }
+
     std::span<const std::uint8_t> m_bytes;
+    std::uint64_t m_size;
 };
 
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "bmp/pixel_buffer.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace bmp {
 
@@ -10,7 +11,7 @@ namespace bmp {
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    PixelBuffer pixels;
 
     bool empty() const { return width == 0 || height == 0; }
 };

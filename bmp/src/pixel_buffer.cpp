@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "bmp/pixel_buffer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
+#include <utility>
+
+namespace bmp {
+
+namespace {
+
+// The size of a huge page on x86-64 and of the blocks worth mapping apart.
+constexpr std::size_t HUGE_PAGE_BYTES = std::size_t { 2 } << 20;
+
+// Maps bytes (a multiple of the huge page size) aligned to a huge page, so
+// that the kernel can back the whole block with huge pages.
+void* map_aligned(std::size_t bytes)
+{
+    std::size_t padded = bytes + HUGE_PAGE_BYTES;
+    void* mapped = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    std::uintptr_t aligned = (start + HUGE_PAGE_BYTES - 1) & ~(std::uintptr_t { HUGE_PAGE_BYTES } - 1);
+    std::size_t head = aligned - start;
+    if (head != 0)
+        ::munmap(mapped, head);
+    std::size_t tail = padded - head - bytes;
+    if (tail != 0)
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+}
+
+PixelBuffer::PixelBuffer(std::size_t count)
+    : m_size(count)
+{
+    if (count == 0)
+        return;
+    if (count > (SIZE_MAX - HUGE_PAGE_BYTES) / sizeof(std::uint32_t))
+        throw std::bad_alloc();
+    std::size_t bytes = count * sizeof(std::uint32_t);
+    if (bytes >= HUGE_PAGE_BYTES) {
+        m_mapped_bytes = (bytes + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
+        m_data = static_cast<std::uint32_t*>(map_aligned(m_mapped_bytes));
+    } else {
+        m_data = new std::uint32_t[count];
+    }
+}
+
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_mapped_bytes(std::exchange(other.m_mapped_bytes, 0))
+{
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_mapped_bytes = std::exchange(other.m_mapped_bytes, 0);
+    }
+    return *this;
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other)
+    : PixelBuffer(other.m_size)
+{
+    std::copy(other.begin(), other.end(), m_data);
+}
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other)
+{
+    if (this != &other)
+        *this = PixelBuffer(other);
+    return *this;
+}
+
+PixelBuffer::~PixelBuffer() { release(); }
+
+void PixelBuffer::assign(std::size_t count, std::uint32_t color)
+{
+    *this = PixelBuffer(count);
+    std::fill_n(m_data, m_size, color);
+}
+
+void PixelBuffer::release()
+{
+    if (m_mapped_bytes != 0)
+        ::munmap(m_data, m_mapped_bytes);
+    else
+        delete[] m_data;
+    m_data = nullptr;
+    m_size = 0;
+    m_mapped_bytes = 0;
+}
+
+bool operator==(const PixelBuffer& a, const std::vector<std::uint32_t>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+}

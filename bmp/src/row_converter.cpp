@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "row_converter.h"
+
+#include <bit>
+#include <cstring>
+
+namespace bmp {
+
+namespace {
+
+std::uint32_t load_le32(const std::uint8_t* in)
+{
+    std::uint32_t value;
+    std::memcpy(&value, in, sizeof value);
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap32(value);
+    return value;
+}
+
+std::uint32_t load_le16(const std::uint8_t* in) { return in[0] | (std::uint32_t { in[1] } << 8); }
+
+// A channel value of any width scaled to 0..255, rounded, so that a full
+// channel is 255 whatever its width.
+std::uint32_t scale(std::uint64_t value, std::uint64_t max)
+{
+    return static_cast<std::uint32_t>((value * 255 + max / 2) / max);
+}
+
+RowConverter::Channel make_channel(const ChannelMask& mask, int place)
+{
+    RowConverter::Channel channel;
+    channel.mask = mask.mask;
+    channel.shift = mask.shift;
+    channel.place = place;
+    if (mask.width > 8) {
+        channel.max = (std::uint64_t { 1 } << mask.width) - 1;
+        return channel;
+    }
+    std::uint64_t max = (std::uint64_t { 1 } << mask.width) - 1;
+    for (std::uint64_t value = 0; value <= max; ++value)
+        channel.table[value] = (max == 0 ? 0 : scale(value, max)) << place;
+    return channel;
+}
+
+template <bool WIDE>
+std::uint32_t channel_value(const RowConverter::Channel& channel, std::uint32_t pixel)
+{
+    std::uint32_t value = (pixel & channel.mask) >> channel.shift;
+    if constexpr (WIDE)
+        return channel.max == 0 ? channel.table[value] : scale(value, channel.max) << channel.place;
+    else
+        return channel.table[value];
+}
+
+}
+
+RowConverter::RowConverter(const BmpHeader& header, const Palette& palette)
+    : m_palette(palette)
+{
+    switch (header.bits_per_pixel) {
+    case 1:
+        m_convert = &indexed<1>;
+        return;
+    case 4:
+        m_convert = &indexed<4>;
+        return;
+    case 8:
+        m_convert = &indexed<8>;
+        return;
+    case 24:
+        m_convert = &bgr;
+        return;
+    default:
+        break;
+    }
+    bool wide = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        m_channels[i] = make_channel(header.masks[i], 16 - 8 * static_cast<int>(i));
+        wide = wide || header.masks[i].width > 8;
+    }
+    bool standard = header.masks[0].mask == 0xFF0000 && header.masks[1].mask == 0xFF00 && header.masks[2].mask == 0xFF;
+    if (header.bits_per_pixel == 32 && standard)
+        m_convert = &xrgb;
+    else if (header.bits_per_pixel == 32)
+        m_convert = wide ? &masked<4, true> : &masked<4, false>;
+    else
+        m_convert = wide ? &masked<2, true> : &masked<2, false>;
+}
+
+template <int BITS>
+void RowConverter::indexed(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    const Palette& palette = self.m_palette;
+    constexpr int PER_BYTE = 8 / BITS;
+    constexpr unsigned INDEX_MASK = (1u << BITS) - 1;
+    int whole = count / PER_BYTE;
+    for (int i = 0; i < whole; ++i, out += PER_BYTE) {
+        unsigned byte = in[i];
+        for (int k = 0; k < PER_BYTE; ++k)
+            out[k] = palette[(byte >> (8 - BITS * (k + 1))) & INDEX_MASK];
+    }
+    for (int k = 0; k < count % PER_BYTE; ++k)
+        out[k] = palette[(in[whole] >> (8 - BITS * (k + 1))) & INDEX_MASK];
+}
+
+// Blue, green, red bytes; four pixels are three 32-bit words.
+void RowConverter::bgr(const RowConverter&, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    int x = 0;
+    for (; x + 4 <= count; x += 4, in += 12) {
+        std::uint32_t a = load_le32(in), b = load_le32(in + 4), c = load_le32(in + 8);
+        out[x] = a & 0xFFFFFF;
+        out[x + 1] = (a >> 24) | ((b & 0xFFFF) << 8);
+        out[x + 2] = (b >> 16) | ((c & 0xFF) << 16);
+        out[x + 3] = c >> 8;
+    }
+    for (; x < count; ++x, in += 3)
+        out[x] = (std::uint32_t { in[2] } << 16) | (std::uint32_t { in[1] } << 8) | in[0];
+}
+
+// 32 bits with the usual masks: the pixel is already 0x??RRGGBB.
+void RowConverter::xrgb(const RowConverter&, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    for (int x = 0; x < count; ++x)
+        out[x] = load_le32(in + 4 * x) & 0xFFFFFF;
+}
+
+template <int BYTES, bool WIDE>
+void RowConverter::masked(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    const Channel& red = self.m_channels[0];
+    const Channel& green = self.m_channels[1];
+    const Channel& blue = self.m_channels[2];
+    for (int x = 0; x < count; ++x) {
+        std::uint32_t pixel = BYTES == 4 ? load_le32(in + 4 * x) : load_le16(in + 2 * x);
+        out[x] = channel_value<WIDE>(red, pixel) | channel_value<WIDE>(green, pixel) | channel_value<WIDE>(blue, pixel);
+    }
+}
+
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "bmp/bmp_header.h"
+
+#include <array>
+#include <cstdint>
+
+namespace bmp {
+
+using Palette = std::array<std::uint32_t, 256>;
+
+// Turns the stored bytes of a row into pixels. The way is chosen once per
+// picture from its depth and masks, so the loops over pixels decide nothing.
+class RowConverter {
+public:
+    RowConverter(const BmpHeader& header, const Palette& palette);
+
+    // Converts count pixels, whose bytes in holds.
+    void operator()(const std::uint8_t* in, int count, std::uint32_t* out) const { m_convert(*this, in, count, out); }
+
+    // One channel of a bit-field layout scaled to 0..255 and placed at its
+    // spot in a pixel: through a table for channels up to 8 bits wide.
+    struct Channel {
+        std::uint32_t mask = 0;
+        int shift = 0;
+        std::uint64_t max = 0; // largest value of a channel wider than 8 bits
+        int place = 0;
+        std::array<std::uint32_t, 256> table {};
+    };
+
+private:
+    using Convert = void (*)(const RowConverter&, const std::uint8_t*, int, std::uint32_t*);
+
+    Convert m_convert = nullptr;
+    const Palette& m_palette;
+    std::array<Channel, 3> m_channels {}; // red, green, blue
+
+    template <int BITS>
+    static void indexed(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+    static void bgr(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+    static void xrgb(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+    template <int BYTES, bool WIDE>
+    static void masked(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+};
+
+}

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+// Decoding a picture's top-left part, and the per-format row loops, checked
+// against pixels the test encodes itself.
+#include "bmp/bmp_decode.h"
+#include "bmp_builder.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using testing_support::BmpBuilder;
+
+// A direct-colour or indexed layout, as a file header declares it.
+struct Layout {
+    const char* name;
+    int bits;
+    std::uint32_t compression; // 0 or 3 (bit fields)
+    std::uint32_t masks[3];    // with compression 3
+};
+
+const Layout LAYOUTS[] = {
+    { "1-bit", 1, 0, {} },
+    { "4-bit", 4, 0, {} },
+    { "8-bit", 8, 0, {} },
+    { "16-bit 5-5-5", 16, 0, {} },
+    { "16-bit 5-6-5", 16, 3, { 0xF800, 0x07E0, 0x001F } },
+    { "24-bit", 24, 0, {} },
+    { "32-bit", 32, 0, {} },
+    { "32-bit 8-bit masks moved", 32, 3, { 0xFF, 0xFF00, 0xFF000000 } },
+    { "32-bit 4-3-1 masks", 32, 3, { 0xF0000000, 0x00700000, 0x00000001 } },
+    { "32-bit 10-10-10", 32, 3, { 0x3FF00000, 0x000FFC00, 0x000003FF } },
+};
+
+std::uint32_t scaled(std::uint32_t value, std::uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = __builtin_ctz(mask);
+    std::uint64_t max = mask >> shift;
+    return static_cast<std::uint32_t>((((value & mask) >> shift) * 255 + max / 2) / max);
+}
+
+// A file of random pixels in a layout, and the picture it must decode to.
+struct Sample {
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint32_t> want; // rows top to bottom
+};
+
+Sample make_sample(const Layout& layout, int width, int height, bool top_down, std::mt19937& random)
+{
+    const int entries = layout.bits <= 8 ? 1 << layout.bits : 0;
+    const std::uint32_t masks[3] = { layout.compression == 3 ? layout.masks[0] : (layout.bits == 16 ? 0x7C00u : 0xFF0000u),
+        layout.compression == 3 ? layout.masks[1] : (layout.bits == 16 ? 0x03E0u : 0xFF00u),
+        layout.compression == 3 ? layout.masks[2] : (layout.bits == 16 ? 0x001Fu : 0xFFu) };
+    std::vector<std::uint32_t> palette(entries);
+    for (std::uint32_t& color : palette)
+        color = random() & 0xFFFFFF;
+    const int stride = (width * layout.bits + 31) / 32 * 4;
+    const std::uint32_t extra = (layout.compression == 3 ? 12 : 0) + 4 * entries;
+    Sample sample { {}, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height) };
+    BmpBuilder b;
+    b.file_header(54 + extra).info_header(width, top_down ? -height : height, layout.bits, layout.compression);
+    if (layout.compression == 3)
+        b.u32(masks[0]).u32(masks[1]).u32(masks[2]);
+    for (std::uint32_t color : palette)
+        b.color(color);
+    for (int stored = 0; stored < height; ++stored) {
+        int y = top_down ? stored : height - 1 - stored;
+        std::vector<std::uint8_t> row(stride, 0);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t& want = sample.want[static_cast<std::size_t>(y) * width + x];
+            std::uint32_t value = random();
+            if (layout.bits <= 8) {
+                value %= entries;
+                int bit = x * layout.bits;
+                row[bit / 8] |= static_cast<std::uint8_t>(value << (8 - layout.bits - bit % 8));
+                want = palette[value];
+            } else {
+                if (layout.bits == 16)
+                    value &= 0xFFFF;
+                for (int k = 0; k < layout.bits / 8; ++k)
+                    row[x * layout.bits / 8 + k] = static_cast<std::uint8_t>(value >> (8 * k));
+                want = layout.bits == 24 ? value & 0xFFFFFF
+                                         : scaled(value, masks[0]) << 16 | scaled(value, masks[1]) << 8 | scaled(value, masks[2]);
+            }
+        }
+        b.bytes.insert(b.bytes.end(), row.begin(), row.end());
+    }
+    sample.file = std::move(b.bytes);
+    return sample;
+}
+
+std::vector<std::uint32_t> top_left(const std::vector<std::uint32_t>& pixels, int width, int part_width, int part_height)
+{
+    std::vector<std::uint32_t> part;
+    for (int y = 0; y < part_height; ++y)
+        part.insert(part.end(), pixels.begin() + y * width, pixels.begin() + y * width + part_width);
+    return part;
+}
+
+// Widths 1 to 17 cross every grouping of the row loops (8 pixels a byte,
+// 2 a byte, 4 pixels in 3 words) with every remainder.
+TEST(BmpRows, EveryLayoutDecodesEveryWidthAndRowOrder)
+{
+    std::mt19937 random(7);
+    for (const Layout& layout : LAYOUTS) {
+        for (bool top_down : { false, true }) {
+            for (int width = 1; width <= 17; ++width) {
+                Sample sample = make_sample(layout, width, 3, top_down, random);
+                bmp::DecodeResult result = bmp::decode(sample.file);
+                ASSERT_FALSE(result.error) << layout.name << " " << result.error.reason;
+                EXPECT_EQ(result.picture.pixels, sample.want)
+                    << layout.name << (top_down ? " top-down" : " bottom-up") << " width " << width;
+            }
+        }
+    }
+}
+
+TEST(BmpRegion, TopLeftPartEqualsThatPartOfTheWholePicture)
+{
+    std::mt19937 random(11);
+    const bmp::Region regions[] = { { 5, 4 }, { 13, 1 }, { 1, 11 }, { 40, 40 }, { 0, 3 } };
+    for (const Layout& layout : LAYOUTS) {
+        for (bool top_down : { false, true }) {
+            Sample sample = make_sample(layout, 13, 11, top_down, random);
+            for (bmp::Region region : regions) {
+                bmp::DecodeResult result = bmp::decode(sample.file, region);
+                ASSERT_FALSE(result.error) << layout.name;
+                EXPECT_EQ(result.width, 13);
+                EXPECT_EQ(result.height, 11);
+                int width = region.width == 0 ? 0 : std::min(region.width, 13);
+                int height = region.width == 0 ? 0 : std::min(region.height, 11);
+                EXPECT_EQ(result.picture.width, width);
+                EXPECT_EQ(result.picture.height, height);
+                EXPECT_EQ(result.picture.pixels, top_left(sample.want, 13, width, height))
+                    << layout.name << (top_down ? " top-down" : " bottom-up") << " " << region.width << "x"
+                    << region.height;
+            }
+        }
+    }
+}
+
+// Random RLE streams: runs, absolute runs, deltas and line ends, cut off
+// anywhere.
+TEST(BmpRegion, RunLengthTopLeftPartEqualsThatPartOfTheWholePicture)
+{
+    std::mt19937 random(13);
+    for (int compression : { 1, 2 }) {
+        for (int round = 0; round < 200; ++round) {
+            BmpBuilder b;
+            int bits = compression == 1 ? 8 : 4;
+            b.file_header(54 + 64).info_header(9, 7, bits, static_cast<std::uint32_t>(compression), 16);
+            for (int i = 0; i < 16; ++i)
+                b.color(random() & 0xFFFFFF);
+            int ops = static_cast<int>(random() % 30);
+            for (int op = 0; op < ops; ++op) {
+                switch (random() % 4) {
+                case 0:
+                    b.u8(static_cast<std::uint8_t>(1 + random() % 12)).u8(static_cast<std::uint8_t>(random()));
+                    break;
+                case 1:
+                    b.u8(0).u8(0);
+                    break;
+                case 2:
+                    b.u8(0).u8(2).u8(static_cast<std::uint8_t>(random() % 5)).u8(static_cast<std::uint8_t>(random() % 3));
+                    break;
+                default: {
+                    int count = 3 + static_cast<int>(random() % 9);
+                    int bytes = compression == 1 ? count : (count + 1) / 2;
+                    b.u8(0).u8(static_cast<std::uint8_t>(count));
+                    for (int i = 0; i < bytes + (bytes & 1); ++i)
+                        b.u8(static_cast<std::uint8_t>(random() % 16));
+                }
+                }
+            }
+            std::vector<std::uint8_t> file = b.bytes;
+            file.resize(std::max<std::size_t>(54 + 64, file.size() - random() % 3));
+            bmp::DecodeResult whole = bmp::decode(file);
+            ASSERT_FALSE(whole.error);
+            std::vector<std::uint32_t> all(whole.picture.pixels.begin(), whole.picture.pixels.end());
+            for (bmp::Region region : { bmp::Region { 4, 3 }, bmp::Region { 9, 2 }, bmp::Region { 2, 7 } }) {
+                bmp::DecodeResult part = bmp::decode(file, region);
+                EXPECT_EQ(part.picture.pixels, top_left(all, 9, region.width, region.height))
+                    << "compression " << compression << " round " << round;
+            }
+        }
+    }
+}
+
+// Bytes of a file that exists only as a size and a header: every fetch is
+// counted, and what lies past the header reads as zeros.
+class CountingSource : public bmp::ByteSource {
+public:
+    CountingSource(std::vector<std::uint8_t> header, std::uint64_t size)
+        : m_header(std::move(header))
+        , m_size(size)
+    {
+    }
+    std::uint64_t size() const override { return m_size; }
+    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count) override
+    {
+        if (offset >= m_size)
+            return {};
+        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - offset));
+        m_buffer.assign(count, 0);
+        for (std::size_t i = 0; i < count && offset + i < m_header.size(); ++i)
+            m_buffer[i] = m_header[offset + i];
+        fetched += count;
+        return m_buffer;
+    }
+    std::uint64_t fetched = 0;
+
+private:
+    std::vector<std::uint8_t> m_header;
+    std::uint64_t m_size;
+    std::vector<std::uint8_t> m_buffer;
+};
+
+// A 600 x 600 part of a 32767 x 8191 picture reads its rows' 600 pixels
+// and the headers, and nothing else, whichever way the rows are stored.
+TEST(BmpRegion, ReadsOnlyTheHeadersAndTheRowsOfThePart)
+{
+    for (int height : { 8191, -8191 }) {
+        BmpBuilder b;
+        b.file_header(54).info_header(32767, height, 32);
+        std::uint64_t stride = 32767 * 4;
+        CountingSource source(b.bytes, 54 + stride * 8191);
+        bmp::DecodeResult result = bmp::decode(source, { 600, 600 });
+        ASSERT_FALSE(result.error);
+        EXPECT_EQ(result.picture.width, 600);
+        EXPECT_EQ(result.picture.height, 600);
+        EXPECT_LE(source.fetched, 128 + 600 * 600 * 4) << height;
+    }
+}
+
+}
