@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// What a tile costs the viewer and the X server, whatever size its file
+// declares: tiny files that declare huge pictures, and a huge file.
+#include "bmp_builder.h"
+#include "viewer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+// The peak resident memory of a running process, in MiB.
+long peak_memory_mib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+std::vector<std::uint8_t> header_only(std::int32_t width, std::int32_t height, int bits, std::uint32_t compression = 0)
+{
+    testing_support::BmpBuilder b;
+    std::uint32_t colors = bits <= 8 ? 2 : 0;
+    b.file_header(54 + 4 * colors).info_header(width, height, bits, compression, colors);
+    for (std::uint32_t i = 0; i < colors; ++i)
+        b.color(0xFFFFFF * i);
+    return b.bytes;
+}
+
+std::vector<std::uint8_t> rle_that_ends_at_once(std::int32_t width, std::int32_t height, int bits)
+{
+    std::vector<std::uint8_t> bytes = header_only(width, height, bits, bits == 8 ? 1 : 2);
+    bytes.insert(bytes.end(), { 0, 1 });
+    return bytes;
+}
+
+struct CostCase {
+    const char* name;
+    // The files of tiles 0, 1 and 2; an empty one keeps the build's tile.
+    std::vector<std::uint8_t> tiles[3];
+    std::uint64_t sparse_size = 0; // tile 0 grown to this size with a hole
+};
+
+class CostTest : public ViewerTest {
+protected:
+    // A copy of the viewer beside its own images folder, which starts with
+    // the build's tiles.
+    fs::path make_viewer_folder(const CostCase& c)
+    {
+        fs::path folder = fs::temp_directory_path() / ("mapview-cost-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::path program = fs::canonical(VIEWER);
+        fs::copy_file(program, folder / "mapview");
+        fs::copy(program.parent_path() / "images", folder / "images");
+        for (int k = 0; k < 3; ++k) {
+            if (c.tiles[k].empty())
+                continue;
+            fs::path tile = folder / "images" / (std::to_string(k) + ".bmp");
+            std::ofstream(tile, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.tiles[k].data()), static_cast<std::streamsize>(c.tiles[k].size()));
+        }
+        if (c.sparse_size != 0)
+            fs::resize_file(folder / "images/0.bmp", c.sparse_size);
+        return folder;
+    }
+};
+
+// Each case starts as fast and as small as a normal start, within bounds
+// that are generous for the machine but far below what decoding or keeping
+// the declared picture would cost (a gigabyte and seconds for each).
+TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
+{
+    using testing_support::solid_tile_file;
+    const CostCase cases[] = {
+        { "RLE8 32767 x 8191 that ends at once", { rle_that_ends_at_once(32767, 8191, 8) } },
+        { "RLE4 16384 x 16384 that ends at once", { rle_that_ends_at_once(16384, 16384, 4) } },
+        { "24-bit 16384 x 16384 without pixels", { header_only(16384, 16384, 24) } },
+        { "32-bit 16384 x 16384 without pixels", { header_only(16384, 16384, 32) } },
+        { "1-bit 16384 x 16384 without pixels", { header_only(16384, 16384, 1) } },
+        { "top-down 24-bit 16384 x 16384", { header_only(16384, -16384, 24) } },
+        { "three of them",
+            { rle_that_ends_at_once(32767, 8191, 8), header_only(16384, 16384, 24), header_only(16384, -16384, 32) } },
+        { "a 60 x 60 tile followed by 2 GiB of holes", { solid_tile_file(0x336699) }, std::uint64_t { 1 } << 31 },
+    };
+    const long server_before = peak_memory_mib(session.server_pid());
+    for (const CostCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = make_viewer_folder(c);
+        auto started = std::chrono::steady_clock::now();
+        viewer = session.launch((folder / "mapview").string());
+        Window window = wait_for_main_window();
+        ASSERT_NE(window, None);
+        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
+        auto first_title = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(first_title, 3s);
+        EXPECT_LT(peak_memory_mib(viewer->pid()), 40);
+        session.close_window(window);
+        EXPECT_EQ(viewer->wait_exit(10s), 0);
+        fs::remove_all(folder);
+    }
+    EXPECT_LT(peak_memory_mib(session.server_pid()) - server_before, 40) << "the X server grew";
+}
+
+}
