@@ -1,105 +1,63 @@
 // SPDX-License-Identifier: MIT
-// Decoding large pictures with the program's reader, beside stb_image on
-// the same bytes where stb_image reads the format.
+// Decoding whole 4096 x 4096 files from disk (page cache warm) into fresh
+// memory, as the program does: the program's reader beside stb_image,
+// asked for the same four bytes a pixel, and Wuffs where it was built. The
+// whole-process comparison (compare-decoders) is the one users meet; this
+// one shows the decoders alone, without process start and exit.
+#include "bench_pictures.h"
 #include "bmp/bmp_decode.h"
-#include "bmp_builder.h"
+#include "bmp/bmp_file.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <stb/stb_image.h>
-#include <vector>
+#include <unistd.h>
+
+#ifdef HAVE_WUFFS
+#include "wuffs_decode_file.h"
+#endif
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int SIZE = 4096;
 
-// The file and info headers, with extra bytes of masks or colour table
-// before the pixels.
-testing_support::BmpBuilder headers(int bits, std::uint32_t compression, std::uint32_t extra)
-{
-    testing_support::BmpBuilder builder;
-    builder.file_header(14 + 40 + extra).info_header(SIZE, SIZE, bits, compression);
-    return builder;
-}
-
-std::uint8_t pattern(int x, int y, int channel) { return static_cast<std::uint8_t>(x * 7 + y * 3 + channel * 50); }
-
-std::vector<std::uint8_t> make_rgb24()
-{
-    testing_support::BmpBuilder b = headers(24, 0, 0);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            for (int c = 0; c < 3; ++c)
-                b.u8(pattern(x, y, c));
+// The pictures, written once into a folder that goes with the process.
+class PictureFolder {
+public:
+    PictureFolder()
+        : m_folder(fs::temp_directory_path() / ("mapview-bench-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(m_folder);
+        for (const bench::BenchPicture& picture : bench::make_bench_pictures(SIZE)) {
+            std::ofstream(m_folder / (picture.name + ".bmp"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(picture.bytes.data()), static_cast<std::streamsize>(picture.bytes.size()));
+            m_names.push_back(picture.name);
         }
     }
-    return b.bytes;
+    ~PictureFolder() { fs::remove_all(m_folder); }
+    std::string path(std::size_t index) const { return (m_folder / (m_names.at(index) + ".bmp")).string(); }
+    const std::vector<std::string>& names() const { return m_names; }
+
+private:
+    fs::path m_folder;
+    std::vector<std::string> m_names;
+};
+
+const PictureFolder& pictures()
+{
+    static const PictureFolder folder;
+    return folder;
 }
 
-// 32 bits with bit fields in the order blue, green, red, unused.
-std::vector<std::uint8_t> make_bitfields32()
+void decode_ours(benchmark::State& state, std::size_t index)
 {
-    testing_support::BmpBuilder b = headers(32, 3, 12);
-    b.u32(0x0000FF00).u32(0x00FF0000).u32(0xFF000000);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            b.u8(0);
-            for (int c = 0; c < 3; ++c)
-                b.u8(pattern(x, y, c));
-        }
-    }
-    return b.bytes;
-}
-
-testing_support::BmpBuilder paletted(std::uint32_t compression)
-{
-    testing_support::BmpBuilder b = headers(8, compression, 1024);
-    for (int i = 0; i < 256; ++i)
-        b.color(static_cast<std::uint32_t>(i * 0x010203) & 0xFFFFFF);
-    return b;
-}
-
-std::vector<std::uint8_t> make_pal8()
-{
-    testing_support::BmpBuilder b = paletted(0);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x)
-            b.u8(pattern(x, y, 0));
-    }
-    return b.bytes;
-}
-
-// Runs of 16 pixels, with an absolute run of 16 every fourth run.
-std::vector<std::uint8_t> make_rle8()
-{
-    testing_support::BmpBuilder b = paletted(1);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; x += 16) {
-            if ((x / 16) % 4 == 3) {
-                b.u8(0).u8(16);
-                for (int i = 0; i < 16; ++i)
-                    b.u8(pattern(x + i, y, 0));
-            } else {
-                b.u8(16).u8(pattern(x, y, 0));
-            }
-        }
-        b.u8(0).u8(0);
-    }
-    b.u8(0).u8(1);
-    return b.bytes;
-}
-
-const std::vector<std::uint8_t>& file(int which)
-{
-    static const std::vector<std::uint8_t> files[] = { make_rgb24(), make_bitfields32(), make_pal8(), make_rle8() };
-    return files[which];
-}
-
-void decode_ours(benchmark::State& state)
-{
-    const std::vector<std::uint8_t>& bytes = file(static_cast<int>(state.range(0)));
+    std::string path = pictures().path(index);
     for (auto _ : state) {
-        bmp::DecodeResult result = bmp::decode(bytes);
+        bmp::OpenedFile file = bmp::open_file(path);
+        bmp::DecodeResult result = bmp::decode(*file.source);
         if (result.error)
             state.SkipWithError(bmp::failure_message(result.error.kind));
         benchmark::DoNotOptimize(result.picture.pixels.data());
@@ -107,13 +65,12 @@ void decode_ours(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * SIZE * SIZE);
 }
 
-void decode_stb(benchmark::State& state)
+void decode_stb(benchmark::State& state, std::size_t index)
 {
-    const std::vector<std::uint8_t>& bytes = file(static_cast<int>(state.range(0)));
+    std::string path = pictures().path(index);
     for (auto _ : state) {
         int width, height, channels;
-        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-            &channels, 4);
+        stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
         if (!pixels) {
             state.SkipWithError(stbi_failure_reason());
             break;
@@ -124,10 +81,41 @@ void decode_stb(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * SIZE * SIZE);
 }
 
-// 0: 24 bits, 1: 32 bits with bit fields, 2: 8 bits with a table, 3: RLE8.
-BENCHMARK(decode_ours)->ArgName("format")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(decode_stb)->ArgName("format")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+#ifdef HAVE_WUFFS
+void decode_wuffs(benchmark::State& state, std::size_t index)
+{
+    std::string path = pictures().path(index);
+    for (auto _ : state) {
+        std::uint32_t width, height;
+        if (const char* failure = wuffs_decode_file(path.c_str(), &width, &height)) {
+            state.SkipWithError(failure);
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * SIZE * SIZE);
+}
+#endif
+
+void register_all()
+{
+    const std::vector<std::string>& names = pictures().names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        benchmark::RegisterBenchmark(("ours/" + names[i]).c_str(), decode_ours, i)->Unit(benchmark::kMillisecond);
+        if (names[i].rfind("rle", 0) != 0)
+            benchmark::RegisterBenchmark(("stb/" + names[i]).c_str(), decode_stb, i)->Unit(benchmark::kMillisecond);
+#ifdef HAVE_WUFFS
+        benchmark::RegisterBenchmark(("wuffs/" + names[i]).c_str(), decode_wuffs, i)->Unit(benchmark::kMillisecond);
+#endif
+    }
+}
 
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    register_all();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
-// measure-viewer [TICKS]: runs the viewer and the Xlib floor one after the
-// other, each in a fresh Xvfb, for TICKS ticks (300 by default), and prints
-// CPU time per tick of the program and of the X server, the time from exec
-// to the first status-line title, peak resident memory, and the ratio
-// viewer / floor of each.
+// measure-viewer [TICKS] [ROUNDS]: runs the viewer and the Xlib floor in
+// ROUNDS rounds (7 by default) whose order alternates, each run in a fresh
+// Xvfb for TICKS ticks (100 by default), and prints for the CPU time per
+// tick of the program and of the X server, the time from exec to the first
+// status-line title and the peak resident memory: the median of each, and
+// the median of the rounds' ratios viewer / floor with their range. One
+// run of each cannot tell a 1.2 x difference on a noisy machine.
 #include "status_line.h"
 #include "x_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -63,30 +67,65 @@ Measurement measure(const std::string& program, int ticks)
     return result;
 }
 
-void print_row(const char* name, double viewer, double floor, const char* unit)
+double median(std::vector<double> values)
 {
-    std::printf("| %-28s | %10.3f | %10.3f | %6.2f |\n", (std::string(name) + " (" + unit + ")").c_str(), viewer,
-        floor, floor > 0 ? viewer / floor : 0.0);
+    std::sort(values.begin(), values.end());
+    std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+// One measure over the rounds: the viewer's and the floor's values.
+struct Series {
+    const char* name;
+    double Measurement::*field;
+    std::vector<double> viewer, floor, ratios;
+
+    void add(const Measurement& v, const Measurement& f)
+    {
+        viewer.push_back(v.*field);
+        floor.push_back(f.*field);
+        ratios.push_back(f.*field > 0 ? v.*field / (f.*field) : 0.0);
+    }
+    void print() const
+    {
+        auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("| %-30s | %10.3f | %10.3f | %5.2f (%4.2f-%4.2f) |\n", name, median(viewer), median(floor),
+            median(ratios), *low, *high);
+    }
+};
 
 }
 
 int main(int argc, char** argv)
 {
-    int ticks = argc > 1 ? std::atoi(argv[1]) : 300;
-    if (ticks <= 0) {
-        std::fprintf(stderr, "usage: measure-viewer [TICKS]\n");
+    int ticks = argc > 1 ? std::atoi(argv[1]) : 100;
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+    if (ticks <= 0 || rounds <= 0 || argc > 3) {
+        std::fprintf(stderr, "usage: measure-viewer [TICKS] [ROUNDS]\n");
         return 2;
     }
-    Measurement viewer = measure(VIEWER_PROGRAM, ticks);
-    Measurement floor = measure(FLOOR_PROGRAM, ticks);
-    std::printf("%d ticks each\n\n", ticks);
-    std::printf("| %-28s | %10s | %10s | %6s |\n", "measure", "viewer", "floor", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(30, '-').c_str(), std::string(12, '-').c_str(),
-        std::string(12, '-').c_str(), std::string(8, '-').c_str());
-    print_row("CPU per tick", viewer.cpu_per_tick_ms, floor.cpu_per_tick_ms, "ms");
-    print_row("X server CPU per tick", viewer.server_cpu_per_tick_ms, floor.server_cpu_per_tick_ms, "ms");
-    print_row("exec to first title", viewer.startup_ms, floor.startup_ms, "ms");
-    print_row("peak resident memory", viewer.peak_rss_kib, floor.peak_rss_kib, "KiB");
+    Series series[] = {
+        { "CPU per tick (ms)", &Measurement::cpu_per_tick_ms, {}, {}, {} },
+        { "X server CPU per tick (ms)", &Measurement::server_cpu_per_tick_ms, {}, {}, {} },
+        { "exec to first title (ms)", &Measurement::startup_ms, {}, {}, {} },
+        { "peak resident memory (KiB)", &Measurement::peak_rss_kib, {}, {}, {} },
+    };
+    for (int round = 0; round < rounds; ++round) {
+        Measurement viewer, floor;
+        if (round % 2 == 0) {
+            viewer = measure(VIEWER_PROGRAM, ticks);
+            floor = measure(FLOOR_PROGRAM, ticks);
+        } else {
+            floor = measure(FLOOR_PROGRAM, ticks);
+            viewer = measure(VIEWER_PROGRAM, ticks);
+        }
+        for (Series& s : series)
+            s.add(viewer, floor);
+    }
+    std::printf("%d rounds of %d ticks; ratio viewer / floor: median (lowest-highest)\n\n", rounds, ticks);
+    std::printf("| %-30s | %10s | %10s | %-18s |\n", "measure (median)", "viewer", "floor", "ratio");
+    std::printf("|---|---|---|---|\n");
+    for (const Series& s : series)
+        s.print();
     return 0;
 }

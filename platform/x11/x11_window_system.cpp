@@ -104,45 +104,55 @@ std::optional<int> desktop_pixels_per_inch(Display* display)
 
 std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server\n",
-            application_title.c_str(), name ? name : "");
-        std::exit(1);
-    }
-    install_x_error_handler(application_title);
-    auto system = std::make_unique<X11WindowSystem>(display);
-    if (!shows_direct_pixels(fl_visual))
-        std::fprintf(stderr, "%s: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n",
-            application_title.c_str());
-    return system;
+    return std::make_unique<X11WindowSystem>(application_title);
 }
 
-X11WindowSystem::X11WindowSystem(Display* display)
-    : m_display(display)
+X11WindowSystem::X11WindowSystem(std::string application_title)
+    : m_application_title(std::move(application_title))
 {
-    fl_open_display(display);
+}
+
+// Connecting takes a while; the timer, which needs no display, starts
+// before, so that the first tick comes one interval after start.
+Display* X11WindowSystem::display()
+{
+    if (m_display)
+        return m_display;
+    const char* title = m_application_title.c_str();
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server\n", title,
+            name ? name : "");
+        std::exit(1);
+    }
+    install_x_error_handler(m_application_title);
+    fl_open_display(m_display);
     if (fl_visual->c_class == DirectColor)
-        fl_colormap = linear_colormap(display, fl_visual);
+        fl_colormap = linear_colormap(m_display, fl_visual);
     fl_message_hotspot(0);
+    if (!shows_direct_pixels(fl_visual))
+        std::fprintf(stderr, "%s: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n", title);
+    return m_display;
 }
 
 X11WindowSystem::~X11WindowSystem() = default;
 
 int X11WindowSystem::screen_pixels_per_inch()
 {
-    if (std::optional<int> desktop = desktop_pixels_per_inch(m_display))
+    Display* display = this->display();
+    if (std::optional<int> desktop = desktop_pixels_per_inch(display))
         return *desktop;
-    int height_mm = DisplayHeightMM(m_display, fl_screen);
+    int height_mm = DisplayHeightMM(display, fl_screen);
     // A screen that reports no physical size is taken at the usual 96.
     if (height_mm <= 0)
         return 96;
-    return static_cast<int>(std::lround(DisplayHeight(m_display, fl_screen) * 25.4 / height_mm));
+    return static_cast<int>(std::lround(DisplayHeight(display, fl_screen) * 25.4 / height_mm));
 }
 
 std::unique_ptr<WindowPeer> X11WindowSystem::create_window(WindowEvents& events, const WindowSettings& settings)
 {
+    display();
     return std::make_unique<FormWindow>(events, settings);
 }
 
@@ -153,16 +163,21 @@ std::unique_ptr<TimerPeer> X11WindowSystem::start_timer(unsigned interval_ms, st
 
 std::unique_ptr<NativePicture> X11WindowSystem::upload_picture(const bmp::Picture& picture)
 {
-    return upload_server_picture(m_display, picture);
+    return upload_server_picture(display(), picture);
 }
 
 void X11WindowSystem::show_message_box(const std::string& caption, const std::string& text)
 {
+    display();
     fl_close = "OK";
     fl_message_title(caption.c_str());
     fl_alert("%s", text.c_str());
 }
 
-void X11WindowSystem::wait_and_dispatch() { Fl::wait(1e20); }
+void X11WindowSystem::wait_and_dispatch()
+{
+    display();
+    Fl::wait(1e20);
+}
 
 }

@@ -5,12 +5,15 @@
 #include "../window_system.h"
 
 #include <X11/Xlib.h>
+#include <string>
 
 namespace platform {
 
 class X11WindowSystem final : public WindowSystem {
 public:
-    explicit X11WindowSystem(Display* display);
+    // Connects to the X display at its first use, and ends the program with
+    // a message naming the display when it cannot.
+    explicit X11WindowSystem(std::string application_title);
     ~X11WindowSystem() override;
 
     int screen_pixels_per_inch() override;
@@ -21,7 +24,10 @@ public:
     void wait_and_dispatch() override;
 
 private:
-    Display* m_display;
+    Display* display();
+
+    std::string m_application_title;
+    Display* m_display = nullptr;
 };
 
 
