@@ -70,7 +70,7 @@ void TApplication::check_executable_path() const
 
 void TApplication::Run()
 {
-    if (MainForm)
+    if (MainForm && !m_terminated)
         MainForm->Show();
     while (!m_terminated)
         window_system().wait_and_dispatch();
@@ -107,6 +107,9 @@ platform::WindowSystem& TApplication::window_system()
             std::abort();
         }
         m_window_system = g_window_system_opener(Title);
+        // The end of the session ends the loop as Terminate does: the
+        // normal shutdown.
+        m_window_system->report_session_end([this] { Terminate(); });
     }
     return *m_window_system;
 }

@@ -107,8 +107,13 @@ public:
     // nullptr when the system keeps no server-side pictures; raises
     // ServerOutOfResources when the server cannot hold this one.
     virtual std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) = 0;
-    // A modal box that keeps dispatching the thread's events until OK.
+    // A modal box that keeps dispatching the thread's events until OK, or
+    // until the session ends.
     virtual void show_message_box(const std::string& caption, const std::string& text) = 0;
+    // Calls ended, from the event loop, when the desktop session ends the
+    // program (a system without sessions never does); boxes close then and
+    // open no more.
+    virtual void report_session_end(std::function<void()> ended) { (void)ended; }
     // Waits for the next events and dispatches them.
     virtual void wait_and_dispatch() = 0;
 

@@ -166,11 +166,17 @@ bool FormWindow::obtain_surface()
 void FormWindow::copy_picture(const NativePicture& picture, int source_x, int source_y, int width, int height,
     int x, int y)
 {
-    if (!shown() || !m_gc)
+    if (!shown() || !m_gc || m_destroyed)
         return;
     const auto& server_picture = static_cast<const ServerPicture&>(picture);
     XCopyArea(fl_display, server_picture.pixmap(), fl_xid(this), m_gc, source_x, source_y,
         static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
+}
+
+void FormWindow::destroyed_from_outside()
+{
+    m_destroyed = true;
+    m_events.close_requested();
 }
 
 void FormWindow::release_pointer_capture()

@@ -27,6 +27,9 @@ public:
     void copy_picture(const NativePicture& picture, int source_x, int source_y, int width, int height, int x,
         int y) override;
     void release_pointer_capture() override;
+    // Another client destroyed the window: nothing is sent to it any more,
+    // and the form hears a close request.
+    void destroyed_from_outside();
 
 private:
     static void on_close(Fl_Widget* widget, void* data);
@@ -38,6 +41,7 @@ private:
     std::string m_icon_label;
     Fl_Color m_color;
     GC m_gc = nullptr;
+    bool m_destroyed = false;
 };
 
 }

@@ -3,6 +3,7 @@
 
 #include "form_window.h"
 #include "server_picture.h"
+#include "session_signals.h"
 #include "x11_entry.h"
 #include "x_errors.h"
 
@@ -100,6 +101,30 @@ std::optional<int> desktop_pixels_per_inch(Display* display)
     return pixels_per_inch;
 }
 
+// A window of ours that another client destroyed (xdotool windowclose):
+// the main window is taken as closed, a box as dismissed. FLTK must not see
+// the event: it would make the window anew, and FLTK 1.3 crashes doing so.
+int on_system_event(void* event, void*)
+{
+    const XEvent& x_event = *static_cast<const XEvent*>(event);
+    if (x_event.type != DestroyNotify)
+        return 0;
+    Window gone = x_event.xdestroywindow.window;
+    Fl_Window* window = fl_find(gone);
+    if (!window)
+        return 0;
+    forget_window(gone);
+    if (auto* form = dynamic_cast<FormWindow*>(window)) {
+        form->destroyed_from_outside();
+    } else {
+        // Letting go of a box's window frees what the server already freed
+        // with it (its text's Render picture); those errors are no news.
+        XErrorCheck expected(fl_display);
+        window->hide();
+    }
+    return 1;
+}
+
 }
 
 std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title)
@@ -128,6 +153,7 @@ Display* X11WindowSystem::display()
     }
     install_x_error_handler(m_application_title);
     fl_open_display(m_display);
+    Fl::add_system_handler(on_system_event, nullptr);
     if (fl_visual->c_class == DirectColor)
         fl_colormap = linear_colormap(m_display, fl_visual);
     fl_message_hotspot(0);
@@ -169,9 +195,31 @@ std::unique_ptr<NativePicture> X11WindowSystem::upload_picture(const bmp::Pictur
 void X11WindowSystem::show_message_box(const std::string& caption, const std::string& text)
 {
     display();
+    if (m_session_ending)
+        return;
     fl_close = "OK";
     fl_message_title(caption.c_str());
     fl_alert("%s", text.c_str());
+}
+
+void X11WindowSystem::report_session_end(std::function<void()> ended)
+{
+    m_session_ended = std::move(ended);
+    watch_session_signals([this] { end_session(); });
+}
+
+void X11WindowSystem::end_session()
+{
+    m_session_ending = true;
+    if (m_session_ended)
+        m_session_ended();
+    // An open box closes, so that its loop returns and the program ends.
+    for (Fl_Window* window = Fl::first_window(); window;) {
+        Fl_Window* next = Fl::next_window(window);
+        if (!dynamic_cast<FormWindow*>(window))
+            window->hide();
+        window = next;
+    }
 }
 
 void X11WindowSystem::wait_and_dispatch()

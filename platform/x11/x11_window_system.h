@@ -22,10 +22,14 @@ public:
     std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) override;
     void show_message_box(const std::string& caption, const std::string& text) override;
     void wait_and_dispatch() override;
+    void report_session_end(std::function<void()> ended) override;
 
 private:
     Display* display();
+    void end_session();
 
+    bool m_session_ending = false;
+    std::function<void()> m_session_ended;
     std::string m_application_title;
     Display* m_display = nullptr;
 };

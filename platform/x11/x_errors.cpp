@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "x_errors.h"
 
+#include <FL/x.H>
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -9,6 +13,18 @@ namespace {
 
 std::string g_application_title;
 int* g_open_check = nullptr;
+std::vector<XID> g_forgotten;
+
+// The program destroys a window only after FLTK has let go of it. So a
+// window that FLTK still holds and the server calls bad, or one seen
+// destroyed, was destroyed by another client.
+bool names_window_destroyed_outside(const XErrorEvent* error)
+{
+    XID id = error->resourceid;
+    if (std::find(g_forgotten.begin(), g_forgotten.end(), id) != g_forgotten.end())
+        return true;
+    return (error->error_code == BadWindow || error->error_code == BadDrawable) && fl_find(id) != nullptr;
+}
 
 int on_x_error(Display* display, XErrorEvent* error)
 {
@@ -17,11 +33,23 @@ int on_x_error(Display* display, XErrorEvent* error)
             *g_open_check = error->error_code;
         return 0;
     }
+    if (names_window_destroyed_outside(error))
+        return 0;
     char text[256] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", g_application_title.c_str(), text, error->request_code,
         error->minor_code);
     return 0;
+}
+
+// Xlib ends the process when this returns; nothing more can be done over a
+// lost connection, and the exit handlers would only try.
+int on_connection_lost(Display* display)
+{
+    std::fprintf(stderr, "%s: lost the connection to the X display \"%s\"\n", g_application_title.c_str(),
+        DisplayString(display));
+    std::fflush(stderr);
+    ::_exit(1);
 }
 
 }
@@ -30,7 +58,10 @@ void install_x_error_handler(const std::string& application_title)
 {
     g_application_title = application_title;
     XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_connection_lost);
 }
+
+void forget_window(Window window) { g_forgotten.push_back(window); }
 
 XErrorCheck::XErrorCheck(Display* display)
     : m_display(display)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The program's answer to X protocol errors: none ends it. An error that
-// arrives while a check is open belongs to that check; any other is
-// reported on standard error.
+// arrives while a check is open belongs to that check; one about a window
+// destroyed by another client is expected and dropped; any other is
+// reported on standard error. A lost connection ends the program at once
+// with one line on standard error.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,8 +11,13 @@
 
 namespace platform {
 
-// Replaces Xlib's default handler, which ends the process on any error.
+// Replaces Xlib's default handlers, which end the process on any error and
+// print several lines when the connection is lost.
 void install_x_error_handler(const std::string& application_title);
+
+// The requests that still name a window another client destroyed fail;
+// their errors are no news.
+void forget_window(Window window);
 
 // Collects the errors of the requests made while it lives, for a caller
 // that must turn them into a failure of its own. Checks do not nest.

@@ -238,6 +238,19 @@ void XSession::close_window(Window window)
     XSync(m_display, False);
 }
 
+void XSession::destroy_window(Window window)
+{
+    XDestroyWindow(m_display, window);
+    XSync(m_display, False);
+}
+
+void XSession::kill_server()
+{
+    XCloseDisplay(m_display);
+    m_display = nullptr;
+    m_server->kill();
+}
+
 void XSession::set_resources(const std::string& text)
 {
     XChangeProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,

@@ -68,6 +68,11 @@ public:
     void button(int number, bool press);
     void key(const char* keysym_name);
     void close_window(Window window);
+    // Destroys a window of another client, as xdotool windowclose does.
+    void destroy_window(Window window);
+    // Kills the X server under its clients; the session's own connection is
+    // closed first and nothing of the session may be used afterwards.
+    void kill_server();
     // Sets the root window's resources (RESOURCE_MANAGER), which programs
     // started afterwards read, as a desktop sets them.
     void set_resources(const std::string& text);
