@@ -132,7 +132,7 @@ int main(int argc, char** argv)
 {
     std::string folder = argc > 1 ? argv[1] : ".";
     bool ok = write_bmp(folder + "/tile0.bmp", 60, grass) && write_bmp(folder + "/tile1.bmp", 60, water)
-        && write_bmp(folder + "/tile2.bmp", 60, sand) && write_bmp(folder + "/mapview-icon.bmp", 32, icon(32));
+        && write_bmp(folder + "/tile2.bmp", 60, sand) && write_bmp(folder + "/mapview-icon.bmp", 64, icon(64));
     for (int size : ICON_SIZES)
         ok = ok && write_png(folder + "/icons/mapview-" + std::to_string(size) + ".png", size, icon(size));
     if (!ok) {

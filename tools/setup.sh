@@ -11,7 +11,7 @@ RUN_PACKAGES=(cmake make g++ libfltk1.3-dev libx11-dev)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
 TEST_PACKAGES=(
-  libxtst-dev libgtest-dev libbenchmark-dev libstb-dev xvfb
+  libxtst-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox
   clang clang-tidy libclang-rt-14-dev
   lintian desktop-file-utils appstream
 )

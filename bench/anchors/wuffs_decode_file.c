@@ -54,14 +54,15 @@ static const char* decode(FILE* file, uint32_t* width, uint32_t* height)
     wuffs_base__pixel_buffer buffer;
     if (!failure) {
         status = wuffs_base__pixel_buffer__set_from_slice(&buffer, &config.pixcfg, wuffs_base__make_slice_u8(pixels, bytes));
-        while (wuffs_base__status__is_ok(&status)
-            && (status = wuffs_bmp__decoder__decode_frame(&decoder, &buffer, &source, WUFFS_BASE__PIXEL_BLEND__SRC,
-                    wuffs_base__make_slice_u8(work, work_length), NULL))
+        if (wuffs_base__status__is_ok(&status)) {
+            while ((status = wuffs_bmp__decoder__decode_frame(&decoder, &buffer, &source, WUFFS_BASE__PIXEL_BLEND__SRC,
+                        wuffs_base__make_slice_u8(work, work_length), NULL))
                        .repr
                 == wuffs_base__suspension__short_read) {
-            if (!refill(file, &source)) {
-                failure = "read error";
-                break;
+                if (!refill(file, &source)) {
+                    failure = "read error";
+                    break;
+                }
             }
         }
         if (!failure && !wuffs_base__status__is_ok(&status))

@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BMP_HAVE_SSSE3 1
+#endif
+
 namespace bmp {
 
 namespace {
@@ -69,6 +74,10 @@ RowConverter::RowConverter(const BmpHeader& header, const Palette& palette)
         return;
     case 24:
         m_convert = &bgr;
+#ifdef BMP_HAVE_SSSE3
+        if (__builtin_cpu_supports("ssse3"))
+            m_convert = &bgr_ssse3;
+#endif
         return;
     default:
         break;
@@ -117,6 +126,22 @@ void RowConverter::bgr(const RowConverter&, const std::uint8_t* in, int count, s
     for (; x < count; ++x, in += 3)
         out[x] = (std::uint32_t { in[2] } << 16) | (std::uint32_t { in[1] } << 8) | in[0];
 }
+
+#ifdef BMP_HAVE_SSSE3
+// Four pixels a step with one byte shuffle; each step loads 16 bytes, so the
+// last pixels, whose 16 bytes would reach past the row's, go the plain way.
+__attribute__((target("ssse3"))) void RowConverter::bgr_ssse3(
+    const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int x = 0;
+    for (; x + 6 <= count; x += 4) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(bytes, spread));
+    }
+    bgr(self, in + 3 * x, count - x, out + x);
+}
+#endif
 
 // 32 bits with the usual masks: the pixel is already 0x??RRGGBB.
 void RowConverter::xrgb(const RowConverter&, const std::uint8_t* in, int count, std::uint32_t* out)

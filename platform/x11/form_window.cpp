@@ -5,6 +5,7 @@
 #include "server_picture.h"
 
 #include <FL/Fl.H>
+#include <algorithm>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -53,6 +54,8 @@ FormWindow::FormWindow(WindowEvents& events, const WindowSettings& settings)
     , m_events(events)
     , m_title(settings.caption)
     , m_icon_label(settings.application_title)
+    , m_left(settings.left)
+    , m_top(settings.top)
     , m_color(fl_rgb_color((settings.color >> 16) & 0xFF, (settings.color >> 8) & 0xFF, settings.color & 0xFF))
 {
     end();
@@ -63,8 +66,9 @@ FormWindow::FormWindow(WindowEvents& events, const WindowSettings& settings)
     size_range(settings.client_width, settings.client_height, settings.client_width, settings.client_height);
     force_position(1);
     callback(on_close, this);
-    if (const Fl_RGB_Image* image = application_icon())
-        icon(image);
+    std::vector<const Fl_RGB_Image*> images = application_icons();
+    if (!images.empty())
+        icons(images.data(), static_cast<int>(images.size()));
 }
 
 FormWindow::~FormWindow()
@@ -128,28 +132,34 @@ void FormWindow::set_title(const std::string& title)
     label(m_title.c_str(), m_icon_label.c_str());
 }
 
+// FLTK maps the window as it makes it, so the frame's hints follow at once.
 void FormWindow::show()
 {
+    bool first = !shown();
     Fl_Window::show();
-    set_dialog_hints();
+    if (first)
+        set_dialog_hints();
 }
 
-// A dialog frame: the window manager offers Move and Close only.
+// A dialog frame: a border and a title bar with a close button, and no
+// icon where the window manager lets the program say so. The window
+// manager offers Move and Close, and Minimize for the taskbar; the fixed
+// size rules out resizing and maximising.
 void FormWindow::set_dialog_hints()
 {
     // The Motif window manager hints, as Motif's MwmUtil.h numbers them.
     constexpr unsigned long MWM_HINTS_FUNCTIONS = 1, MWM_HINTS_DECORATIONS = 2;
-    constexpr unsigned long MWM_FUNC_MOVE = 4, MWM_FUNC_CLOSE = 32;
-    constexpr unsigned long MWM_DECOR_BORDER = 2, MWM_DECOR_TITLE = 8, MWM_DECOR_MENU = 16;
+    constexpr unsigned long MWM_FUNC_MOVE = 4, MWM_FUNC_MINIMIZE = 8, MWM_FUNC_CLOSE = 32;
+    constexpr unsigned long MWM_DECOR_BORDER = 2, MWM_DECOR_TITLE = 8;
     struct {
         unsigned long flags, functions, decorations;
         long input_mode;
         unsigned long status;
-    } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS, MWM_FUNC_MOVE | MWM_FUNC_CLOSE,
-        MWM_DECOR_BORDER | MWM_DECOR_TITLE | MWM_DECOR_MENU, 0, 0 };
+    } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS, MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE,
+        MWM_DECOR_BORDER | MWM_DECOR_TITLE, 0, 0 };
+    Window window = fl_xid(this);
     Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(fl_display, fl_xid(this), motif, motif, 32, PropModeReplace,
-        reinterpret_cast<unsigned char*>(&hints), 5);
+    XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
 bool FormWindow::obtain_surface()
@@ -171,6 +181,82 @@ void FormWindow::copy_picture(const NativePicture& picture, int source_x, int so
     const auto& server_picture = static_cast<const ServerPicture&>(picture);
     XCopyArea(fl_display, server_picture.pixmap(), fl_xid(this), m_gc, source_x, source_y,
         static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
+}
+
+// Window managers offer full screen to every window that has a taskbar
+// entry, whatever its hints, and a client may ask for any state on the
+// user's behalf; the fixed window takes back any state that resizes it.
+void FormWindow::property_changed(Atom property)
+{
+    if (m_destroyed)
+        return;
+    if (!m_framed && property == XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False)) {
+        place_frame();
+        return;
+    }
+    Atom net_state = XInternAtom(fl_display, "_NET_WM_STATE", False);
+    if (property != net_state)
+        return;
+    const char* const sizing[] = { "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+        "_NET_WM_STATE_MAXIMIZED_HORZ" };
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, fl_xid(this), net_state, 0, 64, False, XA_ATOM, &type, &format, &count,
+            &after, &data)
+            != Success
+        || !data)
+        return;
+    const Atom* states = reinterpret_cast<const Atom*>(data);
+    for (const char* name : sizing) {
+        Atom state = XInternAtom(fl_display, name, False);
+        if (std::find(states, states + count, state) != states + count)
+            request_state_removal(state);
+    }
+    XFree(data);
+}
+
+// The window's place is that of its frame's outer corner, as on the system
+// the definitions come from. FLTK asks for static gravity, under which the
+// window manager puts the client area at the place and the frame around
+// it; so once the frame's size is known, the client area moves by it.
+// (North-west gravity would say so at once, but a window manager that
+// takes the window on before it reads the changed hint keeps the old one.)
+void FormWindow::place_frame()
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, fl_xid(this), XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+            XA_CARDINAL, &type, &format, &count, &after, &data)
+            != Success
+        || !data)
+        return;
+    const long* extents = reinterpret_cast<const long*>(data); // left, right, top, bottom
+    if (count == 4 && (extents[0] != 0 || extents[2] != 0)) {
+        m_framed = true;
+        XMoveWindow(fl_display, fl_xid(this), m_left + static_cast<int>(extents[0]),
+            m_top + static_cast<int>(extents[2]));
+    }
+    XFree(data);
+}
+
+// _NET_WM_STATE remove, as the application (source 1) asks it.
+void FormWindow::request_state_removal(Atom state)
+{
+    constexpr long REMOVE = 0, FROM_APPLICATION = 1;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = fl_xid(this);
+    event.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = REMOVE;
+    event.xclient.data.l[1] = static_cast<long>(state);
+    event.xclient.data.l[3] = FROM_APPLICATION;
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+        &event);
 }
 
 void FormWindow::destroyed_from_outside()

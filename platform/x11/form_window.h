@@ -30,18 +30,27 @@ public:
     // Another client destroyed the window: nothing is sent to it any more,
     // and the form hears a close request.
     void destroyed_from_outside();
+    // A property of the window changed: the window manager took the window
+    // on, or changed its state, which is watched to undo what would change
+    // the window's size.
+    void property_changed(Atom property);
 
 private:
     static void on_close(Fl_Widget* widget, void* data);
     void deliver_pointer(int event);
     void set_dialog_hints();
+    void place_frame();
+    void request_state_removal(Atom state);
 
     WindowEvents& m_events;
     std::string m_title;
     std::string m_icon_label;
+    int m_left;
+    int m_top;
     Fl_Color m_color;
     GC m_gc = nullptr;
     bool m_destroyed = false;
+    bool m_framed = false;
 };
 
 }

@@ -9,8 +9,10 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -101,12 +103,40 @@ std::optional<int> desktop_pixels_per_inch(Display* display)
     return pixels_per_inch;
 }
 
-// A window of ours that another client destroyed (xdotool windowclose):
+// The error sign of the boxes: a white cross on a red disc, drawn as the
+// box of the box's icon, whose label (FLTK's "!") is not drawn.
+void draw_error_sign(int x, int y, int width, int height, Fl_Color)
+{
+    fl_color(fl_rgb_color(0xD0, 0x1C, 0x1C));
+    fl_pie(x, y, width, height, 0, 360);
+    int inset = width * 3 / 10;
+    fl_color(FL_WHITE);
+    fl_line_style(FL_SOLID | FL_CAP_ROUND, std::max(3, width / 9));
+    fl_line(x + inset, y + inset, x + width - 1 - inset, y + height - 1 - inset);
+    fl_line(x + width - 1 - inset, y + inset, x + inset, y + height - 1 - inset);
+    fl_line_style(0);
+}
+
+void show_error_sign_in_boxes()
+{
+    Fl::set_boxtype(FL_FREE_BOXTYPE, draw_error_sign, 0, 0, 0, 0);
+    Fl_Widget* icon = fl_message_icon();
+    icon->box(FL_FREE_BOXTYPE);
+    icon->labeltype(FL_NO_LABEL);
+}
+
+// What the window manager and other clients do to a window of ours. A
+// window that another client destroyed (xdotool windowclose):
 // the main window is taken as closed, a box as dismissed. FLTK must not see
 // the event: it would make the window anew, and FLTK 1.3 crashes doing so.
 int on_system_event(void* event, void*)
 {
     const XEvent& x_event = *static_cast<const XEvent*>(event);
+    if (x_event.type == PropertyNotify) {
+        if (auto* form = dynamic_cast<FormWindow*>(fl_find(x_event.xproperty.window)))
+            form->property_changed(x_event.xproperty.atom);
+        return 0;
+    }
     if (x_event.type != DestroyNotify)
         return 0;
     Window gone = x_event.xdestroywindow.window;
@@ -197,6 +227,8 @@ void X11WindowSystem::show_message_box(const std::string& caption, const std::st
     display();
     if (m_session_ending)
         return;
+    static const bool error_sign = (show_error_sign_in_boxes(), true);
+    (void)error_sign;
     fl_close = "OK";
     fl_message_title(caption.c_str());
     fl_alert("%s", text.c_str());

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bmp/bmp_decode.h"
-#include "file_bytes.h"
+#include "tiles_seen.h"
 #include "viewer.h"
 
 #include <filesystem>
@@ -75,46 +74,6 @@ TEST_F(DragTest, RightDragIsBlindOutsideTheWindow)
     session.button(RIGHT_BUTTON, false);
     move(130, 200);
     expect_title(status_line(130, 200, 70, 0));
-}
-
-bmp::Picture read_tile(int number)
-{
-    // The tiles the viewer loads, beside its executable.
-    std::filesystem::path folder = std::filesystem::canonical(VIEWER).parent_path() / "images";
-    return bmp::decode(testing_support::read_file_bytes(folder / (std::to_string(number) + ".bmp"))).picture;
-}
-
-// Checks that every cell seen through the window, whole or cut by its
-// edges, is exactly one of the three tiles at offset (mx, my); the number of
-// cells seen.
-int expect_cells_are_tiles(const std::vector<std::uint32_t>& pixels, int mx, int my)
-{
-    std::vector<bmp::Picture> tiles = { read_tile(0), read_tile(1), read_tile(2) };
-    for (const bmp::Picture& tile : tiles)
-        EXPECT_EQ(tile.width, 60);
-    EXPECT_EQ(pixels.size(), 480u * 480u);
-    if (pixels.size() != 480u * 480u)
-        return 0;
-    int cells = 0;
-    for (int i = 0; i < 10; ++i) {
-        for (int j = 0; j < 10; ++j) {
-            int left = i * 60 - mx, top = j * 60 - my;
-            if (left >= 480 || top >= 480 || left + 60 <= 0 || top + 60 <= 0)
-                continue;
-            bool matched = false;
-            for (const bmp::Picture& tile : tiles) {
-                bool same = tile.width == 60;
-                for (int y = std::max(top, 0); same && y < std::min(top + 60, 480); ++y) {
-                    for (int x = std::max(left, 0); same && x < std::min(left + 60, 480); ++x)
-                        same = pixels[y * 480 + x] == tile.pixels[(y - top) * 60 + (x - left)];
-                }
-                matched = matched || same;
-            }
-            EXPECT_TRUE(matched) << "cell " << i << "," << j << " is none of the tiles";
-            ++cells;
-        }
-    }
-    return cells;
 }
 
 // Every cell seen through the window is one of the tiles at the offset the

@@ -73,6 +73,7 @@ public:
         m_real->show_message_box(caption, text);
     }
     void wait_and_dispatch() override { m_real->wait_and_dispatch(); }
+    void report_session_end(std::function<void()> ended) override { m_real->report_session_end(std::move(ended)); }
     platform::OpenedFile open_file(const std::string& path, std::uint64_t max_bytes) override
     {
         return m_real->open_file(path, max_bytes);

@@ -37,6 +37,9 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
+        // A group of its own, so that what it starts in turn (a session
+        // bus) ends with it.
+        ::setpgid(0, 0);
         ::execve(path.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
@@ -76,6 +79,7 @@ std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds timeout)
 void ChildProcess::kill()
 {
     if (m_pid > 0 && !m_exit_code) {
+        ::kill(-m_pid, SIGKILL);
         ::kill(m_pid, SIGKILL);
         wait_exit(std::chrono::seconds(5));
     }

@@ -9,8 +9,8 @@
 
 namespace e2e {
 
-// A process started with extra environment variables; killed if still
-// running when destroyed.
+// A process started with extra environment variables, in a process group
+// of its own; killed with all of its group if still running when destroyed.
 class ChildProcess {
 public:
     ChildProcess(const std::string& path, const std::vector<std::string>& arguments,

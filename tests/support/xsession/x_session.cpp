@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <fcntl.h>
 #include <map>
 #include <stdexcept>
@@ -46,6 +47,38 @@ std::optional<std::string> text_property(Display* display, Window window, const 
     return text;
 }
 
+bool has_property(Display* display, Window window, const char* name)
+{
+    int count = 0;
+    Atom* properties = XListProperties(display, window, &count);
+    Atom wanted = XInternAtom(display, name, False);
+    bool found = std::find(properties, properties + count, wanted) != properties + count;
+    if (properties)
+        XFree(properties);
+    return found;
+}
+
+// The client window at or under a top-level window: the one a window
+// manager marked with WM_STATE, or the window itself on a bare server.
+Window client_window(Display* display, Window top)
+{
+    if (has_property(display, top, "WM_STATE"))
+        return top;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = None;
+    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && found == None; ++i) {
+            Window inner = client_window(display, children[i]);
+            if (has_property(display, inner, "WM_STATE"))
+                found = inner;
+        }
+    }
+    if (children)
+        XFree(children);
+    return found == None ? top : found;
+}
+
 // Windows come and go while a test looks at them (an error box closes);
 // a request about a window that is gone fails and its answer reads as empty.
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
@@ -79,6 +112,52 @@ XSession::XSession(const ServerOptions& options)
     m_display = XOpenDisplay(display_name().c_str());
     if (!m_display)
         throw std::runtime_error("cannot open " + display_name());
+    if (!options.window_manager.empty())
+        start_window_manager(options.window_manager);
+}
+
+// Starts the window manager and waits until it has taken the screen, which
+// it tells by setting _NET_SUPPORTING_WM_CHECK on the root window.
+void XSession::start_window_manager(const std::string& name)
+{
+    std::string program = "/usr/bin/" + name;
+    std::vector<std::string> arguments;
+    if (name == "openbox") {
+        arguments = { "--sm-disable" };
+    } else if (name == "xfwm4") {
+        // xfwm4 reads its settings over a session bus of its own.
+        arguments = { "--", program, "--compositor=off", "--sm-client-disable" };
+        program = "/usr/bin/dbus-run-session";
+    }
+    m_window_manager = std::make_unique<ChildProcess>(program, arguments,
+        std::vector<std::string> { "DISPLAY=" + display_name() });
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!has_property(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK")) {
+        if (std::chrono::steady_clock::now() >= deadline || !m_window_manager->running())
+            throw std::runtime_error(name + " did not start");
+        std::this_thread::sleep_for(10ms);
+    }
+    wait_until_windows_are_managed(deadline);
+}
+
+// A window manager announces itself before it takes windows on, and one
+// mapped in between is never taken on (openbox). A probe window is mapped
+// again and again until the window manager frames it (gives it WM_STATE).
+void XSession::wait_until_windows_are_managed(std::chrono::steady_clock::time_point deadline)
+{
+    Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 10, 10, 0, 0, 0);
+    for (int tries = 0; !has_property(m_display, probe, "WM_STATE"); ++tries) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the window manager takes no windows on");
+        if (tries % 10 == 0) {
+            XUnmapWindow(m_display, probe);
+            XMapWindow(m_display, probe);
+            XSync(m_display, False);
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    XDestroyWindow(m_display, probe);
+    XSync(m_display, False);
 }
 
 XSession::~XSession()
@@ -106,7 +185,7 @@ std::vector<Window> XSession::viewable_windows()
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found.push_back(children[i]);
+            found.push_back(client_window(m_display, children[i]));
     }
     if (children)
         XFree(children);

@@ -26,6 +26,9 @@ struct ServerOptions {
     // When not 0, limits the server's address space, so that it runs out of
     // memory where a test wants it to.
     long address_space_mb = 0;
+    // A window manager from Debian to run on the server ("openbox",
+    // "xfwm4"), or none.
+    std::string window_manager {};
 };
 
 struct Geometry {
@@ -43,7 +46,8 @@ public:
     std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {},
         const std::vector<std::string>& arguments = {});
 
-    // Top-level windows that are mapped and viewable.
+    // The programs' top-level windows that are mapped and viewable: under a
+    // window manager, the client windows inside its frames.
     std::vector<Window> viewable_windows();
     Window find_viewable(const std::function<bool(Window)>& match);
     // Looks every millisecond, so the moment a window appears can be timed.
@@ -78,8 +82,12 @@ public:
     void set_resources(const std::string& text);
 
 private:
+    void start_window_manager(const std::string& name);
+    void wait_until_windows_are_managed(std::chrono::steady_clock::time_point deadline);
+
     int m_number = -1;
     std::unique_ptr<ChildProcess> m_server;
+    std::unique_ptr<ChildProcess> m_window_manager;
     Display* m_display = nullptr;
 };
 
