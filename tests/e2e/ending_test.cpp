@@ -113,3 +113,33 @@ TEST_F(EndingTest, ErrorBoxDestroyedByAnotherClientIsDismissed)
 }
 
 }
+
+namespace {
+
+// Without a display to open the viewer says which one it tried, in one
+// line, and ends with exit code 1.
+TEST(StartingWithoutADisplay, OneLineNamingTheDisplayAndExitCodeOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> command;
+        std::string line;
+    } cases[] = {
+        { "DISPLAY not set", { "/usr/bin/env", "-u", "DISPLAY", VIEWER }, "\"\"" },
+        { "no server at DISPLAY", { "/usr/bin/env", "DISPLAY=:4093", VIEWER }, "\":4093\"" },
+    };
+    fs::path errors = fs::temp_directory_path() / ("mapview-nodisplay-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments { "-c", "exec \"$@\" 2>\"$0\"", errors.string() };
+        arguments.insert(arguments.end(), c.command.begin(), c.command.end());
+        ChildProcess viewer("/bin/sh", arguments, {});
+        EXPECT_EQ(viewer.wait_exit(10s), 1) << c.name;
+        std::ifstream file(errors);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "mapview: cannot open the X display " + c.line + "; set DISPLAY to a running X server\n")
+            << c.name;
+    }
+    fs::remove(errors);
+}
+
+}
