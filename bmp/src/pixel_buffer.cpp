@@ -22,16 +22,17 @@ void* map_aligned(std::size_t bytes)
     void* mapped = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
-    auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    std::uintptr_t aligned = (start + HUGE_PAGE_BYTES - 1) & ~(std::uintptr_t { HUGE_PAGE_BYTES } - 1);
-    std::size_t head = aligned - start;
+    char* start = static_cast<char*>(mapped);
+    std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % HUGE_PAGE_BYTES;
+    std::size_t head = misalignment == 0 ? 0 : HUGE_PAGE_BYTES - misalignment;
+    char* aligned = start + head;
     if (head != 0)
-        ::munmap(mapped, head);
+        ::munmap(start, head);
     std::size_t tail = padded - head - bytes;
     if (tail != 0)
-        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
+        ::munmap(aligned + bytes, tail);
+    ::madvise(aligned, bytes, MADV_HUGEPAGE);
+    return aligned;
 }
 
 }

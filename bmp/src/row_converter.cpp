@@ -134,19 +134,19 @@ __attribute__((target("ssse3"))) void RowConverter::bgr_ssse3(
     const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out)
 {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    int x = 0;
+    std::ptrdiff_t x = 0;
     for (; x + 6 <= count; x += 4) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(bytes, spread));
     }
-    bgr(self, in + 3 * x, count - x, out + x);
+    bgr(self, in + 3 * x, count - static_cast<int>(x), out + x);
 }
 #endif
 
 // 32 bits with the usual masks: the pixel is already 0x??RRGGBB.
 void RowConverter::xrgb(const RowConverter&, const std::uint8_t* in, int count, std::uint32_t* out)
 {
-    for (int x = 0; x < count; ++x)
+    for (std::ptrdiff_t x = 0; x < count; ++x)
         out[x] = load_le32(in + 4 * x) & 0xFFFFFF;
 }
 
@@ -156,7 +156,7 @@ void RowConverter::masked(const RowConverter& self, const std::uint8_t* in, int 
     const Channel& red = self.m_channels[0];
     const Channel& green = self.m_channels[1];
     const Channel& blue = self.m_channels[2];
-    for (int x = 0; x < count; ++x) {
+    for (std::ptrdiff_t x = 0; x < count; ++x) {
         std::uint32_t pixel = BYTES == 4 ? load_le32(in + 4 * x) : load_le16(in + 2 * x);
         out[x] = channel_value<WIDE>(red, pixel) | channel_value<WIDE>(green, pixel) | channel_value<WIDE>(blue, pixel);
     }
