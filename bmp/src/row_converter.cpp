@@ -83,13 +83,17 @@ RowConverter::RowConverter(const BmpHeader& header, const Palette& palette)
         break;
     }
     bool wide = false;
+    bool bytes = true;
     for (std::size_t i = 0; i < 3; ++i) {
         m_channels[i] = make_channel(header.masks[i], 16 - 8 * static_cast<int>(i));
         wide = wide || header.masks[i].width > 8;
+        bytes = bytes && header.masks[i].width == 8;
     }
     bool standard = header.masks[0].mask == 0xFF0000 && header.masks[1].mask == 0xFF00 && header.masks[2].mask == 0xFF;
     if (header.bits_per_pixel == 32 && standard)
         m_convert = &xrgb;
+    else if (header.bits_per_pixel == 32 && bytes)
+        m_convert = &byte_channels;
     else if (header.bits_per_pixel == 32)
         m_convert = wide ? &masked<4, true> : &masked<4, false>;
     else
@@ -148,6 +152,16 @@ void RowConverter::xrgb(const RowConverter&, const std::uint8_t* in, int count, 
 {
     for (std::ptrdiff_t x = 0; x < count; ++x)
         out[x] = load_le32(in + 4 * x) & 0xFFFFFF;
+}
+
+// 32 bits whose channels are whole bytes anywhere in the pixel: shifts only.
+void RowConverter::byte_channels(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    const int red = self.m_channels[0].shift, green = self.m_channels[1].shift, blue = self.m_channels[2].shift;
+    for (std::ptrdiff_t x = 0; x < count; ++x) {
+        std::uint32_t pixel = load_le32(in + 4 * x);
+        out[x] = ((pixel >> red) & 0xFF) << 16 | ((pixel >> green) & 0xFF) << 8 | ((pixel >> blue) & 0xFF);
+    }
 }
 
 template <int BYTES, bool WIDE>

@@ -41,6 +41,7 @@ private:
     static void bgr(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
     static void bgr_ssse3(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
     static void xrgb(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+    static void byte_channels(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
     template <int BYTES, bool WIDE>
     static void masked(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
 };

@@ -5,6 +5,7 @@
 #include "viewer.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -92,6 +93,18 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
         { "a 60 x 60 tile followed by 2 GiB of holes", { solid_tile_file(0x336699) }, std::uint64_t { 1 } << 31 },
     };
     const long server_before = peak_memory_mib(session.server_pid());
+    // A normal start, for comparison.
+    {
+        auto started = std::chrono::steady_clock::now();
+        Window window = start_showing_status();
+        ASSERT_NE(window, None);
+        std::printf("  %-42s first title after %4lld ms, peak %3ld MiB\n", "the project's own tiles",
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()),
+            peak_memory_mib(viewer->pid()));
+        session.close_window(window);
+        EXPECT_EQ(viewer->wait_exit(10s), 0);
+    }
     for (const CostCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path folder = make_viewer_folder(c);
@@ -101,8 +114,11 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
         ASSERT_NE(window, None);
         ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
         auto first_title = std::chrono::steady_clock::now() - started;
+        long peak = peak_memory_mib(viewer->pid());
+        std::printf("  %-42s first title after %4lld ms, peak %3ld MiB\n", c.name,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(first_title).count()), peak);
         EXPECT_LT(first_title, 3s);
-        EXPECT_LT(peak_memory_mib(viewer->pid()), 40);
+        EXPECT_LT(peak, 40);
         session.close_window(window);
         EXPECT_EQ(viewer->wait_exit(10s), 0);
         fs::remove_all(folder);
