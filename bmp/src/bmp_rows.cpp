@@ -39,7 +39,7 @@ Palette read_palette(std::span<const std::uint8_t> table, const BmpHeader& heade
 
 void unpack_rows(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
 {
-    const RowConverter convert(header, palette);
+    const RowConverter convert(header, palette, std::uint64_t { static_cast<std::uint32_t>(picture.width) } * static_cast<std::uint32_t>(picture.height));
     const int bits = header.bits_per_pixel;
     const std::uint64_t stride = ((std::uint64_t { static_cast<std::uint32_t>(header.width) } * bits + 31) / 32) * 4;
     const std::uint64_t needed = (std::uint64_t { static_cast<std::uint32_t>(picture.width) } * bits + 7) / 8;

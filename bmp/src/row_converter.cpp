@@ -59,7 +59,7 @@ std::uint32_t channel_value(const RowConverter::Channel& channel, std::uint32_t 
 
 }
 
-RowConverter::RowConverter(const BmpHeader& header, const Palette& palette)
+RowConverter::RowConverter(const BmpHeader& header, const Palette& palette, std::uint64_t pixels)
     : m_palette(palette)
 {
     switch (header.bits_per_pixel) {
@@ -80,24 +80,54 @@ RowConverter::RowConverter(const BmpHeader& header, const Palette& palette)
 #endif
         return;
     default:
-        break;
+        choose_masked(header, pixels);
     }
+}
+
+// Bit fields: the plain 32-bit layout is a mask, whole bytes anywhere are
+// shifts (or one byte shuffle for four pixels), a large 16-bit picture
+// takes a table of all 65536 pixels, and the rest goes channel by channel.
+void RowConverter::choose_masked(const BmpHeader& header, std::uint64_t pixels)
+{
     bool wide = false;
     bool bytes = true;
+    bool byte_aligned = true;
     for (std::size_t i = 0; i < 3; ++i) {
         m_channels[i] = make_channel(header.masks[i], 16 - 8 * static_cast<int>(i));
         wide = wide || header.masks[i].width > 8;
         bytes = bytes && header.masks[i].width == 8;
+        byte_aligned = byte_aligned && header.masks[i].shift % 8 == 0;
     }
     bool standard = header.masks[0].mask == 0xFF0000 && header.masks[1].mask == 0xFF00 && header.masks[2].mask == 0xFF;
-    if (header.bits_per_pixel == 32 && standard)
-        m_convert = &xrgb;
-    else if (header.bits_per_pixel == 32 && bytes)
-        m_convert = &byte_channels;
-    else if (header.bits_per_pixel == 32)
-        m_convert = wide ? &masked<4, true> : &masked<4, false>;
-    else
-        m_convert = wide ? &masked<2, true> : &masked<2, false>;
+    if (header.bits_per_pixel == 32) {
+        if (standard)
+            m_convert = &xrgb;
+        else if (bytes)
+            m_convert = &byte_channels;
+        else
+            m_convert = wide ? &masked<4, true> : &masked<4, false>;
+#ifdef BMP_HAVE_SSSE3
+        if (bytes && byte_aligned && !standard && __builtin_cpu_supports("ssse3")) {
+            for (int k = 0; k < 4; ++k) {
+                for (int c = 0; c < 3; ++c) // blue, green, red bytes of pixel k
+                    m_byte_order[4 * k + c] = static_cast<std::int8_t>(4 * k + header.masks[2 - c].shift / 8);
+                m_byte_order[4 * k + 3] = -1;
+            }
+            m_convert = &byte_channels_ssse3;
+        }
+#endif
+        return;
+    }
+    m_convert = wide ? &masked<2, true> : &masked<2, false>;
+    constexpr std::uint64_t TABLE_PAYS = std::uint64_t { 1 } << 18;
+    if (pixels >= TABLE_PAYS) {
+        m_pixels16.resize(std::size_t { 1 } << 16);
+        for (std::uint32_t pixel = 0; pixel < m_pixels16.size(); ++pixel) {
+            std::uint8_t in[2] = { static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8) };
+            m_convert(*this, in, 1, &m_pixels16[pixel]);
+        }
+        m_convert = &table16;
+    }
 }
 
 template <int BITS>
@@ -162,6 +192,27 @@ void RowConverter::byte_channels(const RowConverter& self, const std::uint8_t* i
         std::uint32_t pixel = load_le32(in + 4 * x);
         out[x] = ((pixel >> red) & 0xFF) << 16 | ((pixel >> green) & 0xFF) << 8 | ((pixel >> blue) & 0xFF);
     }
+}
+
+#ifdef BMP_HAVE_SSSE3
+__attribute__((target("ssse3"))) void RowConverter::byte_channels_ssse3(
+    const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(self.m_byte_order.data()));
+    std::ptrdiff_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(bytes, order));
+    }
+    byte_channels(self, in + 4 * x, count - static_cast<int>(x), out + x);
+}
+#endif
+
+void RowConverter::table16(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out)
+{
+    const std::uint32_t* table = self.m_pixels16.data();
+    for (std::ptrdiff_t x = 0; x < count; ++x)
+        out[x] = table[load_le16(in + 2 * x)];
 }
 
 template <int BYTES, bool WIDE>

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace bmp {
 
@@ -14,7 +15,9 @@ using Palette = std::array<std::uint32_t, 256>;
 // picture from its depth and masks, so the loops over pixels decide nothing.
 class RowConverter {
 public:
-    RowConverter(const BmpHeader& header, const Palette& palette);
+    // pixels: how many the picture will convert, which decides whether a
+    // table of every 16-bit pixel pays for its making.
+    RowConverter(const BmpHeader& header, const Palette& palette, std::uint64_t pixels);
 
     // Converts count pixels, whose bytes in holds.
     void operator()(const std::uint8_t* in, int count, std::uint32_t* out) const { m_convert(*this, in, count, out); }
@@ -35,6 +38,8 @@ private:
     Convert m_convert = nullptr;
     const Palette& m_palette;
     std::array<Channel, 3> m_channels {}; // red, green, blue
+    std::vector<std::uint32_t> m_pixels16; // every 16-bit pixel, converted
+    std::array<std::int8_t, 16> m_byte_order {}; // four pixels' bytes to BGRX
 
     template <int BITS>
     static void indexed(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
@@ -42,6 +47,9 @@ private:
     static void bgr_ssse3(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
     static void xrgb(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
     static void byte_channels(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+    static void byte_channels_ssse3(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+    static void table16(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
+    void choose_masked(const BmpHeader& header, std::uint64_t pixels);
     template <int BYTES, bool WIDE>
     static void masked(const RowConverter& self, const std::uint8_t* in, int count, std::uint32_t* out);
 };

@@ -117,6 +117,21 @@ TEST(BmpRows, EveryLayoutDecodesEveryWidthAndRowOrder)
     }
 }
 
+// 16-bit pictures of 2^18 pixels or more convert through a table of every
+// pixel value, made from the channel-by-channel way.
+TEST(BmpRows, LargeSixteenBitPicturesDecodeThroughTheTable)
+{
+    std::mt19937 random(5);
+    for (const Layout& layout : LAYOUTS) {
+        if (layout.bits != 16)
+            continue;
+        Sample sample = make_sample(layout, 512, 512, false, random);
+        bmp::DecodeResult result = bmp::decode(sample.file);
+        ASSERT_FALSE(result.error) << layout.name;
+        EXPECT_TRUE(result.picture.pixels == sample.want) << layout.name;
+    }
+}
+
 TEST(BmpRegion, TopLeftPartEqualsThatPartOfTheWholePicture)
 {
     std::mt19937 random(11);
