@@ -33,10 +33,18 @@ protected:
     }
     fs::path errors() const { return m_folder / "stderr"; }
     const std::string session_display = session.display_name();
+    // The viewer's standard error, less the notes of a sanitizer's runtime
+    // (lines that begin with "=="; a finding of one also ends the viewer
+    // with an exit code of its own, which the tests see).
     std::string error_text() const
     {
         std::ifstream file(errors());
-        return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        std::string text;
+        for (std::string line; std::getline(file, line);) {
+            if (!line.starts_with("=="))
+                text += line + "\n";
+        }
+        return text;
     }
 
 private:
