@@ -10,6 +10,8 @@
 // touch of fresh memory far cheaper; so a second table gives the anchors
 // the same through glibc's malloc (glibc.malloc.hugetlb=1), to show what is
 // left of the lead without it.
+#include "median.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,12 +64,7 @@ std::optional<Run> run(const std::string& program, const std::string& file, cons
     return Run { elapsed.count(), usage.ru_maxrss / 1024.0 };
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::median;
 
 struct Anchor {
     const char* name;

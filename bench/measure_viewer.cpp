@@ -6,6 +6,7 @@
 // status-line title and the peak resident memory: the median of each, and
 // the median of the rounds' ratios viewer / floor with their range. One
 // run of each cannot tell a 1.2 x difference on a noisy machine.
+#include "median.h"
 #include "status_line.h"
 #include "x_session.h"
 
@@ -67,12 +68,7 @@ Measurement measure(const std::string& program, int ticks)
     return result;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::median;
 
 // One measure over the rounds: the viewer's and the floor's values.
 struct Series {

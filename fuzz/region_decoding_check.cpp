@@ -25,15 +25,13 @@ public:
     std::uint64_t size() const override { return m_bytes.size(); }
     std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count) override
     {
-        if (offset >= m_bytes.size())
-            return {};
-        std::span<const std::uint8_t> part = m_bytes.subspan(offset, std::min<std::uint64_t>(count, m_bytes.size() - offset));
+        std::span<const std::uint8_t> part = m_bytes.fetch(offset, count);
         m_fetched = std::make_unique<std::vector<std::uint8_t>>(part.begin(), part.end());
         return *m_fetched;
     }
 
 private:
-    std::span<const std::uint8_t> m_bytes;
+    bmp::MemorySource m_bytes;
     std::unique_ptr<std::vector<std::uint8_t>> m_fetched;
 };
 
