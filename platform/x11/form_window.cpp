@@ -5,11 +5,12 @@
 #include "server_picture.h"
 
 #include <FL/Fl.H>
-#include <algorithm>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,26 @@ PhysicalButton physical_button(int fltk_button)
     default:
         return PhysicalButton::Other;
     }
+}
+
+// The 32-bit items of a window's property; none when it is not there.
+std::vector<long> property_items(Window window, const char* name, Atom type)
+{
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (XGetWindowProperty(fl_display, window, XInternAtom(fl_display, name, False), 0, 64, False, type, &actual,
+            &format, &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        const long* values = reinterpret_cast<const long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
 }
 
 std::uint8_t held_keys(int state)
@@ -183,9 +204,11 @@ void FormWindow::copy_picture(const NativePicture& picture, int source_x, int so
         static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
 }
 
-// Window managers offer full screen to every window that has a taskbar
-// entry, whatever its hints, and a client may ask for any state on the
-// user's behalf; the fixed window takes back any state that resizes it.
+// What the window manager says of the window: the size of its frame, which
+// places the window once, and its state. Window managers offer full screen
+// to every window with a taskbar entry whatever its hints, and a client may
+// ask for any state on the user's behalf; the fixed window takes back each
+// state that would resize it.
 void FormWindow::property_changed(Atom property)
 {
     if (m_destroyed)
@@ -194,53 +217,29 @@ void FormWindow::property_changed(Atom property)
         place_frame();
         return;
     }
-    Atom net_state = XInternAtom(fl_display, "_NET_WM_STATE", False);
-    if (property != net_state)
+    if (property != XInternAtom(fl_display, "_NET_WM_STATE", False))
         return;
-    const char* const sizing[] = { "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
-        "_NET_WM_STATE_MAXIMIZED_HORZ" };
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(fl_display, fl_xid(this), net_state, 0, 64, False, XA_ATOM, &type, &format, &count,
-            &after, &data)
-            != Success
-        || !data)
-        return;
-    const Atom* states = reinterpret_cast<const Atom*>(data);
-    for (const char* name : sizing) {
-        Atom state = XInternAtom(fl_display, name, False);
-        if (std::find(states, states + count, state) != states + count)
-            request_state_removal(state);
+    std::vector<long> states = property_items(fl_xid(this), "_NET_WM_STATE", XA_ATOM);
+    for (const char* name : { "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" }) {
+        auto state = static_cast<long>(XInternAtom(fl_display, name, False));
+        if (std::find(states.begin(), states.end(), state) != states.end())
+            request_state_removal(static_cast<Atom>(state));
     }
-    XFree(data);
 }
 
-// The window's place is that of its frame's outer corner, as on the system
-// the definitions come from. FLTK asks for static gravity, under which the
-// window manager puts the client area at the place and the frame around
-// it; so once the frame's size is known, the client area moves by it.
-// (North-west gravity would say so at once, but a window manager that
-// takes the window on before it reads the changed hint keeps the old one.)
+// The window's place is that of its frame's outer corner. FLTK asks for
+// static gravity, under which the window manager puts the client area at
+// the place and the frame around it; so once the frame's size is known,
+// the client area moves by it. (North-west gravity would say so at once,
+// but a window manager that takes the window on before it reads the
+// changed hint keeps the old one.)
 void FormWindow::place_frame()
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(fl_display, fl_xid(this), XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-            XA_CARDINAL, &type, &format, &count, &after, &data)
-            != Success
-        || !data)
-        return;
-    const long* extents = reinterpret_cast<const long*>(data); // left, right, top, bottom
-    if (count == 4 && (extents[0] != 0 || extents[2] != 0)) {
+    std::vector<long> extents = property_items(fl_xid(this), "_NET_FRAME_EXTENTS", XA_CARDINAL); // l, r, t, b
+    if (extents.size() == 4 && (extents[0] != 0 || extents[2] != 0)) {
         m_framed = true;
-        XMoveWindow(fl_display, fl_xid(this), m_left + static_cast<int>(extents[0]),
-            m_top + static_cast<int>(extents[2]));
+        XMoveWindow(fl_display, fl_xid(this), m_left + static_cast<int>(extents[0]), m_top + static_cast<int>(extents[2]));
     }
-    XFree(data);
 }
 
 // _NET_WM_STATE remove, as the application (source 1) asks it.
