@@ -125,10 +125,11 @@ void show_error_sign_in_boxes()
     icon->labeltype(FL_NO_LABEL);
 }
 
-// What the window manager and other clients do to a window of ours. A
-// window that another client destroyed (xdotool windowclose):
-// the main window is taken as closed, a box as dismissed. FLTK must not see
-// the event: it would make the window anew, and FLTK 1.3 crashes doing so.
+// What the window manager and other clients do to a window of ours. Its
+// properties go to the form window. A window that another client destroyed
+// (xdotool windowclose) is taken as closed if it is the main window and as
+// dismissed if it is a box; FLTK must not see that event, as it would make
+// the window anew and FLTK 1.3 crashes doing so.
 int on_system_event(void* event, void*)
 {
     const XEvent& x_event = *static_cast<const XEvent*>(event);
@@ -187,6 +188,7 @@ Display* X11WindowSystem::display()
     if (fl_visual->c_class == DirectColor)
         fl_colormap = linear_colormap(m_display, fl_visual);
     fl_message_hotspot(0);
+    show_error_sign_in_boxes();
     if (!shows_direct_pixels(fl_visual))
         std::fprintf(stderr, "%s: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n", title);
     return m_display;
@@ -227,8 +229,6 @@ void X11WindowSystem::show_message_box(const std::string& caption, const std::st
     display();
     if (m_session_ending)
         return;
-    static const bool error_sign = (show_error_sign_in_boxes(), true);
-    (void)error_sign;
     fl_close = "OK";
     fl_message_title(caption.c_str());
     fl_alert("%s", text.c_str());
