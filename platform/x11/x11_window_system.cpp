@@ -144,7 +144,7 @@ int on_system_event(void* event, void*)
     Fl_Window* window = fl_find(gone);
     if (!window)
         return 0;
-    forget_window(gone);
+    forget_window(fl_display, gone, x_event.xany.serial);
     if (auto* form = dynamic_cast<FormWindow*>(window)) {
         form->destroyed_from_outside();
     } else {
@@ -156,6 +156,21 @@ int on_system_event(void* event, void*)
     return 1;
 }
 
+}
+
+// FLTK makes the one drawing context of all its windows for the first
+// window it draws in. Were that an error box that another client destroys
+// as it opens, the context would never exist and nothing FLTK draws would
+// show for the rest of the run. So FLTK first draws in a window of its own
+// here, off the screen and gone at once; the context outlives it.
+void make_fltk_drawing_context()
+{
+    Fl_Window first(-16, -16, 1, 1);
+    first.border(0);
+    first.set_override();
+    first.show();
+    first.make_current();
+    first.hide();
 }
 
 std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title)
@@ -184,6 +199,7 @@ Display* X11WindowSystem::display()
     }
     install_x_error_handler(m_application_title);
     fl_open_display(m_display);
+    make_fltk_drawing_context();
     Fl::add_system_handler(on_system_event, nullptr);
     if (fl_visual->c_class == DirectColor)
         fl_colormap = linear_colormap(m_display, fl_visual);

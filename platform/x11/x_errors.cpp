@@ -14,6 +14,9 @@ namespace {
 std::string g_application_title;
 int* g_open_check = nullptr;
 std::vector<XID> g_forgotten;
+// Requests made between a window's destruction and the program hearing of
+// it, as [first, end) of their serial numbers.
+std::vector<std::pair<unsigned long, unsigned long>> g_unaware;
 
 // The program destroys a window only after FLTK has let go of it. So a
 // window that FLTK still holds and the server calls bad, or one seen
@@ -23,6 +26,10 @@ bool names_window_destroyed_outside(const XErrorEvent* error)
     XID id = error->resourceid;
     if (std::find(g_forgotten.begin(), g_forgotten.end(), id) != g_forgotten.end())
         return true;
+    for (auto [first, end] : g_unaware) {
+        if (error->serial >= first && error->serial < end)
+            return true;
+    }
     return (error->error_code == BadWindow || error->error_code == BadDrawable) && fl_find(id) != nullptr;
 }
 
@@ -61,7 +68,11 @@ void install_x_error_handler(const std::string& application_title)
     XSetIOErrorHandler(on_connection_lost);
 }
 
-void forget_window(Window window) { g_forgotten.push_back(window); }
+void forget_window(Display* display, Window window, unsigned long destroyed_at)
+{
+    g_forgotten.push_back(window);
+    g_unaware.emplace_back(destroyed_at, NextRequest(display));
+}
 
 XErrorCheck::XErrorCheck(Display* display)
     : m_display(display)

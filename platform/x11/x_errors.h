@@ -15,9 +15,11 @@ namespace platform {
 // print several lines when the connection is lost.
 void install_x_error_handler(const std::string& application_title);
 
-// The requests that still name a window another client destroyed fail;
-// their errors are no news.
-void forget_window(Window window);
+// Another client destroyed a window of ours; the server said so after the
+// request numbered destroyed_at. The requests that still name the window
+// fail, and so does whatever the program asked between the destruction and
+// hearing of it (drawing the window, say): their errors are no news.
+void forget_window(Display* display, Window window, unsigned long destroyed_at);
 
 // Collects the errors of the requests made while it lives, for a caller
 // that must turn them into a failure of its own. Checks do not nest.
