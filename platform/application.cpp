@@ -135,26 +135,47 @@ std::string fatal_failure_text(const char* class_name, const std::string& module
     return text + "\n";
 }
 
-void report_fatal_failure(const std::exception_ptr& failure)
-{
+namespace {
+
+// What the last-resort box tells of a failure: its kind, its message and
+// where it was raised, as far as the failure knows them.
+struct FailureFacts {
     const char* class_name = "Exception";
     std::string message;
     std::uintptr_t address = 0;
+};
+
+std::uintptr_t image_offset(const void* code_address)
+{
+    Dl_info info {};
+    if (!dladdr(code_address, &info) || !info.dli_fbase)
+        return 0;
+    return reinterpret_cast<std::uintptr_t>(code_address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+}
+
+FailureFacts facts_of(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return {};
     try {
-        if (failure)
-            std::rethrow_exception(failure);
+        std::rethrow_exception(failure);
     } catch (const Exception& known) {
-        class_name = known.ClassName();
-        message = known.Message;
-        Dl_info info {};
-        if (dladdr(known.ExceptAddr(), &info) && info.dli_fbase)
-            address = reinterpret_cast<std::uintptr_t>(known.ExceptAddr()) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+        return { known.ClassName(), known.Message, image_offset(known.ExceptAddr()) };
     } catch (const std::exception& other) {
-        message = other.what();
+        return { "Exception", other.what(), 0 };
     } catch (...) {
+        // A failure of no known kind carries nothing more than the base kind's name.
+        return {};
     }
+}
+
+}
+
+void report_fatal_failure(const std::exception_ptr& failure)
+{
+    const FailureFacts facts = facts_of(failure);
     std::string module = Application->ExeName.substr(Application->ExeName.rfind('/') + 1);
-    std::string text = fatal_failure_text(class_name, module, address, message);
+    std::string text = fatal_failure_text(facts.class_name, module, facts.address, facts.message);
     Application->window_system().show_message_box("Application Error", text);
     std::exit(1);
 }

@@ -19,7 +19,9 @@ void TComponent::remove(TComponent* component)
 {
     for (auto it = m_components.begin(); it != m_components.end(); ++it) {
         if (it->get() == component) {
-            static_cast<void>(it->release());
+            // The component is in its own destructor: the list lets go of it
+            // without deleting it again.
+            [[maybe_unused]] TComponent* const leaving = it->release();
             m_components.erase(it);
             return;
         }

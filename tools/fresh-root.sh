@@ -1,12 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Runs a command on this tree inside a fresh Debian 12 root, as on a new
-# user's machine: a new `debootstrap --variant=minbase bookworm` root with a
-# copy of the tree (what git tracks or would track) at /work/main, and BMP
-# Suite at /work/shared/bmpsuite when it is beside the tree. Run as root.
+# Runs a command on this tree inside a fresh Debian root, as on a new user's
+# machine: a new `debootstrap --variant=minbase RELEASE` root (trixie, the
+# current stable release, unless --release says otherwise) with a copy of
+# the tree (what git tracks or would track) at /work/main, and BMP Suite at
+# /work/shared/bmpsuite when it is beside the tree. Run as root.
 #
-#   tools/fresh-root.sh [--without-bmpsuite] [--keep] COMMAND...
-#   tools/fresh-root.sh bash tools/test.sh
+#   tools/fresh-root.sh [--release trixie|bookworm] [--without-bmpsuite] [--keep] COMMAND...
+#   tools/fresh-root.sh --release bookworm bash tools/test.sh
 #
 # The root gets its own mount and process namespaces: /proc, /sys and /dev
 # are mounted there alone and vanish, with every process started inside,
@@ -15,14 +16,16 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 suite="$repo/../shared/bmpsuite"
 keep=0
+release=trixie
 while [ $# -gt 0 ]; do
   case "$1" in
     --without-bmpsuite) suite=""; shift ;;
     --keep) keep=1; shift ;;
+    --release) release=${2:?}; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--without-bmpsuite] [--keep] COMMAND..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--release trixie|bookworm] [--without-bmpsuite] [--keep] COMMAND..." >&2; exit 2; }
 
 if ! command -v debootstrap >/dev/null; then
   echo "fresh-root: installing debootstrap"
@@ -44,11 +47,11 @@ remove_root() {
 trap remove_root EXIT
 
 started=$SECONDS
-echo "fresh-root: making a minimal Debian 12 root in $root"
+echo "fresh-root: making a minimal Debian $release root in $root"
 # In a mount namespace of its own, so that what it mounts in the root goes
 # with it even when it fails; a second try for a download that failed.
 for try in 1 2; do
-  if unshare --mount --propagation private debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root.log" 2>&1; then
+  if unshare --mount --propagation private debootstrap --variant=minbase "$release" "$root" http://deb.debian.org/debian >"$root.log" 2>&1; then
     break
   fi
   tail -20 "$root.log"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian 12 packages that are missing, as root:
+# Installs the Debian packages that are missing (Debian 13 or 12), as root:
 #   setup.sh run      what building and running the viewer needs
 #   setup.sh package  that, and what building its Debian package needs
 #   setup.sh test     all of that, and what the tests and checks need
@@ -12,7 +12,7 @@ RUN_PACKAGES=(cmake make g++ libfltk1.3-dev libx11-dev)
 PACKAGE_PACKAGES=(file dpkg-dev)
 TEST_PACKAGES=(
   libxtst-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox
-  clang clang-tidy libclang-rt-14-dev
+  clang clang-tidy libclang-rt-dev
   lintian desktop-file-utils appstream
 )
 
@@ -32,18 +32,22 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 # apt writes a status line per file fetched and per package step on fd 3;
-# one line per whole percent is printed.
+# one line per whole percent is printed, as it comes (read by the shell
+# itself: mawk would hold its input from a pipe in blocks).
 show_progress() {
-  awk -F: '
-    $1 == "dlstatus" || $1 == "pmstatus" {
-      step = ($1 == "dlstatus") ? "download" : "install"
-      percent = int($3)
-      if (step != last_step || percent != last_percent) {
-        printf "setup: %s %3d%%  %s\n", step, percent, $4
-        fflush()
-        last_step = step; last_percent = percent
-      }
-    }'
+  local kind _ percent text step last=""
+  while IFS=: read -r kind _ percent text; do
+    case "$kind" in
+      dlstatus) step=download ;;
+      pmstatus) step=install ;;
+      *) continue ;;
+    esac
+    percent=${percent%%.*}
+    if [ "$step $percent" != "$last" ]; then
+      printf 'setup: %s %3d%%  %s\n' "$step" "$percent" "$text"
+      last="$step $percent"
+    fi
+  done
 }
 
 echo "setup: installing ${missing[*]}"

@@ -45,7 +45,8 @@ DecodeResult decode(ByteSource& source, Region region)
     std::uint64_t size = fetched.size() < std::min<std::uint64_t>(source.size(), first.size()) ? fetched.size()
                                                                                                : source.size();
     BmpHeader header;
-    if ((result.error = decode_header(ByteReader(std::span(first.data(), fetched.size()), size), header)))
+    result.error = decode_header(ByteReader(std::span(first.data(), fetched.size()), size), header);
+    if (result.error)
         return result;
     assert(header.width > 0 && header.height > 0 && std::int64_t { header.width } * header.height <= MAX_PIXELS);
     result.width = header.width;

@@ -38,17 +38,9 @@ protected:
         session.move_pointer(5, 5);
     }
 
-    // Waits until check holds or two seconds have passed; whether it holds.
-    bool eventually(const std::function<bool()>& check)
-    {
-        auto deadline = std::chrono::steady_clock::now() + 2s;
-        while (!check()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
-    }
+    // Waits until check holds, looking again as the window manager's and
+    // the viewer's changes come; whether it held in time.
+    bool eventually(const std::function<bool()>& check) { return session.wait_until(check, 10s); }
     bool viewable(Window window)
     {
         std::vector<Window> windows = session.viewable_windows();
@@ -94,13 +86,16 @@ TEST_F(DesktopTest, WindowManagerOffersMoveAndCloseAndRefusesOtherSizes)
     request_state(session, window, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
     request_state(session, window, 1, "_NET_WM_STATE_FULLSCREEN");
     request_resize(session, window, 700, 650);
+    // The window manager handles requests in order: once a last one that it
+    // grants in any case shows, it has acted on those before it.
+    request_state(session, window, 1, "_NET_WM_STATE_ABOVE");
+    ASSERT_TRUE(eventually([&] { return contains(atom_names(session, window, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"); }));
     auto at_its_size = [&] {
         Geometry client = session.client_geometry(window);
         std::vector<std::string> state = atom_names(session, window, "_NET_WM_STATE");
         return client.width == 480 && client.height == 480 && !contains(state, "_NET_WM_STATE_MAXIMIZED_VERT")
             && !contains(state, "_NET_WM_STATE_FULLSCREEN");
     };
-    std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(eventually(at_its_size));
 }
 
@@ -131,7 +126,8 @@ TEST_F(DesktopTest, MinimiseAndRestoreFromTheTaskbar)
     EXPECT_EQ(session.title(window), status_line(0, 0, 0, 0));
     request_activate(session, window);
     ASSERT_TRUE(eventually([&] { return viewable(window) && !is_iconic(session, window); }));
-    std::this_thread::sleep_for(250ms);
+    // The next tick paints.
+    EXPECT_TRUE(eventually([&] { return cells_seen(session.capture(window, 480, 480), 0, 0).all_tiles(); }));
     EXPECT_EQ(expect_cells_are_tiles(session.capture(window, 480, 480), 0, 0), 8 * 8);
 }
 

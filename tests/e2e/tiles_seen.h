@@ -17,18 +17,21 @@ inline bmp::Picture read_tile(int number)
     return bmp::decode(testing_support::read_file_bytes(folder / (std::to_string(number) + ".bmp"))).picture;
 }
 
-// Checks that every cell seen through the window, whole or cut by its
-// edges, is exactly one of the three tiles at offset (mx, my); the number of
-// cells seen.
-inline int expect_cells_are_tiles(const std::vector<std::uint32_t>& pixels, int mx, int my)
+struct CellsSeen {
+    int cells = 0; // whole or cut by the window's edges
+    int tiles = 0; // of them, those that are exactly one of the tiles
+    std::string first_other; // "i,j" of the first that is none
+    bool all_tiles() const { return cells > 0 && tiles == cells; }
+};
+
+// Compares every cell seen through the window with the three tiles at
+// offset (mx, my).
+inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, int my)
 {
     std::vector<bmp::Picture> tiles = { read_tile(0), read_tile(1), read_tile(2) };
-    for (const bmp::Picture& tile : tiles)
-        EXPECT_EQ(tile.width, 60);
-    EXPECT_EQ(pixels.size(), 480u * 480u);
+    CellsSeen seen;
     if (pixels.size() != 480u * 480u)
-        return 0;
-    int cells = 0;
+        return seen;
     for (int i = 0; i < 10; ++i) {
         for (int j = 0; j < 10; ++j) {
             int left = i * 60 - mx, top = j * 60 - my;
@@ -43,11 +46,27 @@ inline int expect_cells_are_tiles(const std::vector<std::uint32_t>& pixels, int 
                 }
                 matched = matched || same;
             }
-            EXPECT_TRUE(matched) << "cell " << i << "," << j << " is none of the tiles";
-            ++cells;
+            ++seen.cells;
+            if (matched)
+                ++seen.tiles;
+            else if (seen.first_other.empty())
+                seen.first_other = std::to_string(i) + "," + std::to_string(j);
         }
     }
-    return cells;
+    return seen;
+}
+
+// Checks that every cell seen through the window, whole or cut by its
+// edges, is exactly one of the three tiles at offset (mx, my); the number of
+// cells seen.
+inline int expect_cells_are_tiles(const std::vector<std::uint32_t>& pixels, int mx, int my)
+{
+    for (int number = 0; number < 3; ++number)
+        EXPECT_EQ(read_tile(number).width, 60);
+    EXPECT_EQ(pixels.size(), 480u * 480u);
+    CellsSeen seen = cells_seen(pixels, mx, my);
+    EXPECT_EQ(seen.tiles, seen.cells) << "cell " << seen.first_other << " is none of the tiles";
+    return seen.cells;
 }
 
 }

@@ -37,7 +37,11 @@ TEST_F(WindowTest, TitleIsSentOnlyWhenTheStatusLineChanges)
 {
     Window window = start_showing_status();
     ASSERT_NE(window, None);
-    Display* display = session.display();
+    // A connection of the test's own, whose events the session's waits do
+    // not take.
+    std::unique_ptr<Display, int (*)(Display*)> watcher(XOpenDisplay(session.display_name().c_str()), XCloseDisplay);
+    ASSERT_TRUE(watcher);
+    Display* display = watcher.get();
     XSelectInput(display, window, PropertyChangeMask);
     Atom name = XInternAtom(display, "WM_NAME", False);
     auto count_title_changes = [&] {
@@ -142,8 +146,10 @@ TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
     fs::remove_all(folder);
 }
 
-// The tick that cannot draw reports it and skips its title; the next one
-// runs as usual.
+// The tick that cannot draw reports it; the next one runs as usual. (That
+// the failed tick sets no title is pinned by the unit tests: here ticks go
+// on inside the box, and the next one may have set it by the time it is
+// read.)
 TEST_F(WindowTest, TickWithoutASurfaceShowsTheErrorBoxAndTheNextTickPaints)
 {
     viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=surface" });
@@ -151,7 +157,6 @@ TEST_F(WindowTest, TickWithoutASurfaceShowsTheErrorBoxAndTheNextTickPaints)
     ASSERT_NE(box, None);
     Window window = wait_for_main_window("mapview-faulty");
     ASSERT_NE(window, None);
-    EXPECT_EQ(session.title(window), "Form1");
     dismiss_box(box);
     EXPECT_EQ(session.wait_for_title(window, is_status_line), status_line(0, 0, 0, 0));
 }

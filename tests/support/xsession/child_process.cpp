@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "child_process.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sys/prctl.h>
@@ -13,12 +14,32 @@ extern char** environ;
 
 namespace e2e {
 
+namespace {
+
+std::string variable_name(const std::string& variable) { return variable.substr(0, variable.find('=')); }
+
+// The given variables, then the caller's except those the given ones name:
+// one entry per name, so that a child reads the test's DISPLAY whichever
+// entry its C library or shell takes.
+std::vector<std::string> merged_environment(const std::vector<std::string>& given)
+{
+    std::vector<std::string> merged(given);
+    for (char** variable = environ; *variable; ++variable) {
+        std::string entry(*variable);
+        bool named = std::any_of(given.begin(), given.end(),
+            [&](const std::string& own) { return variable_name(own) == variable_name(entry); });
+        if (!named)
+            merged.push_back(std::move(entry));
+    }
+    return merged;
+}
+
+}
+
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
     const std::vector<std::string>& environment)
 {
-    std::vector<std::string> env_strings(environment);
-    for (char** variable = environ; *variable; ++variable)
-        env_strings.emplace_back(*variable);
+    std::vector<std::string> env_strings = merged_environment(environment);
     std::vector<char*> argv { const_cast<char*>(path.c_str()) };
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
+#include <poll.h>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 namespace e2e {
@@ -112,6 +112,9 @@ XSession::XSession(const ServerOptions& options)
     m_display = XOpenDisplay(display_name().c_str());
     if (!m_display)
         throw std::runtime_error("cannot open " + display_name());
+    // Every window made from now on is announced here, and watched from then.
+    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask | PropertyChangeMask);
+    XSync(m_display, False);
     if (!options.window_manager.empty())
         start_window_manager(options.window_manager);
 }
@@ -132,29 +135,31 @@ void XSession::start_window_manager(const std::string& name)
     m_window_manager = std::make_unique<ChildProcess>(program, arguments,
         std::vector<std::string> { "DISPLAY=" + display_name() });
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!has_property(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK")) {
-        if (std::chrono::steady_clock::now() >= deadline || !m_window_manager->running())
-            throw std::runtime_error(name + " did not start");
-        std::this_thread::sleep_for(10ms);
-    }
+    bool announced = wait_until([&] {
+        return has_property(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK")
+            || !m_window_manager->running();
+    }, 10s);
+    if (!announced || !m_window_manager->running())
+        throw std::runtime_error(name + " did not start");
     wait_until_windows_are_managed(deadline);
 }
 
 // A window manager announces itself before it takes windows on, and one
 // mapped in between is never taken on (openbox). A probe window is mapped
-// again and again until the window manager frames it (gives it WM_STATE).
+// again every tenth of a second until the window manager frames it (gives
+// it WM_STATE).
 void XSession::wait_until_windows_are_managed(std::chrono::steady_clock::time_point deadline)
 {
     Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 10, 10, 0, 0, 0);
-    for (int tries = 0; !has_property(m_display, probe, "WM_STATE"); ++tries) {
+    XSelectInput(m_display, probe, PropertyChangeMask);
+    auto managed = [&] { return has_property(m_display, probe, "WM_STATE"); };
+    while (!managed()) {
         if (std::chrono::steady_clock::now() >= deadline)
             throw std::runtime_error("the window manager takes no windows on");
-        if (tries % 10 == 0) {
-            XUnmapWindow(m_display, probe);
-            XMapWindow(m_display, probe);
-            XSync(m_display, False);
-        }
-        std::this_thread::sleep_for(10ms);
+        XUnmapWindow(m_display, probe);
+        XMapWindow(m_display, probe);
+        XSync(m_display, False);
+        wait_until(managed, 100ms);
     }
     XDestroyWindow(m_display, probe);
     XSync(m_display, False);
@@ -203,13 +208,48 @@ Window XSession::find_viewable(const std::function<bool(Window)>& match)
 
 Window XSession::wait_for_window(const std::function<bool(Window)>& match, std::chrono::milliseconds timeout)
 {
+    Window found = None;
+    wait_until([&] { return (found = find_viewable(match)) != None; }, timeout);
+    return found;
+}
+
+// Takes the events that have come: each new window is watched from now on
+// for its properties, its mapping and its geometry, and for windows made
+// inside it (a window manager's frame).
+void XSession::take_events()
+{
+    while (XPending(m_display)) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (event.type == CreateNotify) {
+            XSelectInput(m_display, event.xcreatewindow.window,
+                PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
+        }
+    }
+}
+
+bool XSession::wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    // Pixels change without an event to tell it; they are looked at again
+    // this often.
+    constexpr auto RECHECK = 50ms;
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (Window window = find_viewable(match))
-            return window;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return None;
-        std::this_thread::sleep_for(1ms);
+        take_events();
+        // The windows just watched are read after their selection is in
+        // force, so no change between the two goes unseen.
+        XSync(m_display, False);
+        if (done())
+            return true;
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        // Reading the state may have queued events already.
+        if (XPending(m_display))
+            continue;
+        auto wait = std::min<std::chrono::steady_clock::duration>(deadline - now, RECHECK);
+        pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
+        ::poll(&connection, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
     }
 }
 
@@ -241,14 +281,9 @@ Geometry XSession::client_geometry(Window window)
 std::string XSession::wait_for_title(Window window, const std::function<bool(const std::string&)>& done,
     std::chrono::milliseconds timeout)
 {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string last;
-    for (;;) {
-        last = title(window);
-        if (done(last) || std::chrono::steady_clock::now() >= deadline)
-            return last;
-        std::this_thread::sleep_for(5ms);
-    }
+    wait_until([&] { return done(last = title(window)); }, timeout);
+    return last;
 }
 
 std::vector<std::uint32_t> XSession::capture(Window window, int width, int height)

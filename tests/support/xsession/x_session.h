@@ -50,7 +50,13 @@ public:
     // window manager, the client windows inside its frames.
     std::vector<Window> viewable_windows();
     Window find_viewable(const std::function<bool(Window)>& match);
-    // Looks every millisecond, so the moment a window appears can be timed.
+    // Waits until done() holds: it is checked again as soon as X events
+    // come (windows made, mapped, configured or destroyed, properties
+    // changed), and at least every 50 ms for what comes with no event
+    // (pixels). Whether it held before the timeout.
+    bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+    // Returns as soon as the window shows, so the moment it appears can be
+    // timed; None after the timeout.
     Window wait_for_window(const std::function<bool(Window)>& match, std::chrono::milliseconds timeout = 10s);
 
     // Nothing when the window has no title or is gone; title() reads that
@@ -84,6 +90,7 @@ public:
 private:
     void start_window_manager(const std::string& name);
     void wait_until_windows_are_managed(std::chrono::steady_clock::time_point deadline);
+    void take_events();
 
     int m_number = -1;
     std::unique_ptr<ChildProcess> m_server;
