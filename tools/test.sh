@@ -7,9 +7,10 @@
 # and a bounded fuzz run. Warnings are errors in every build here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+step() { echo "== $* ($(date +%T))"; }
+step "set-up"
 bash tools/setup.sh test
 jobs="$(nproc)"
-step() { echo "== $* ($(date +%T))"; }
 checked=(-DMAPVIEW_TESTS=ON -DMAPVIEW_BENCH=ON -DMAPVIEW_WERROR=ON)
 
 step "build and test (g++, RelWithDebInfo)"
