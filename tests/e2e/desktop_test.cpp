@@ -3,8 +3,7 @@
 // frame and its place, the actions the window manager offers, the taskbar's
 // requests, and the error box. MAPVIEW_TEST_WM names the window manager
 // (openbox by default; xfwm4 is the other one checked).
-// The reader's and gtest's headers go before Xlib's, whose None macro
-// would clash with them.
+// gtest's header goes before Xlib's, whose None macro would clash with it.
 #include "tiles_seen.h"
 #include "viewer.h"
 

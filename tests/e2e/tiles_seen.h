@@ -2,19 +2,39 @@
 // What the client area shows, checked against the tiles the viewer loads.
 #pragma once
 
-#include "bmp/bmp_decode.h"
-#include "file_bytes.h"
 #include "viewer.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <stb/stb_image.h>
+#include <string>
+#include <vector>
 
 namespace e2e {
 
-inline bmp::Picture read_tile(int number)
+// A tile as an independent decoder (stb_image) reads it, so that a fault in
+// the program's own reader shows here: 0x00RRGGBB pixels, rows top to bottom.
+struct TilePixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+inline TilePixels read_tile(int number)
 {
     // The tiles the viewer loads, beside its executable.
     std::filesystem::path folder = std::filesystem::canonical(VIEWER).parent_path() / "images";
-    return bmp::decode(testing_support::read_file_bytes(folder / (std::to_string(number) + ".bmp"))).picture;
+    std::string path = (folder / (std::to_string(number) + ".bmp")).string();
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    TilePixels tile;
+    if (!rgb)
+        return tile;
+    tile.width = width;
+    tile.height = height;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
+        tile.pixels.push_back(std::uint32_t { rgb[3 * i] } << 16 | std::uint32_t { rgb[3 * i + 1] } << 8 | rgb[3 * i + 2]);
+    stbi_image_free(rgb);
+    return tile;
 }
 
 struct CellsSeen {
@@ -28,7 +48,7 @@ struct CellsSeen {
 // offset (mx, my).
 inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, int my)
 {
-    std::vector<bmp::Picture> tiles = { read_tile(0), read_tile(1), read_tile(2) };
+    std::vector<TilePixels> tiles = { read_tile(0), read_tile(1), read_tile(2) };
     CellsSeen seen;
     if (pixels.size() != 480u * 480u)
         return seen;
@@ -38,7 +58,7 @@ inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, in
             if (left >= 480 || top >= 480 || left + 60 <= 0 || top + 60 <= 0)
                 continue;
             bool matched = false;
-            for (const bmp::Picture& tile : tiles) {
+            for (const TilePixels& tile : tiles) {
                 bool same = tile.width == 60;
                 for (int y = std::max(top, 0); same && y < std::min(top + 60, 480); ++y) {
                     for (int x = std::max(left, 0); same && x < std::min(left + 60, 480); ++x)

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <thread>
 #include <unistd.h>
 
@@ -162,42 +161,46 @@ TEST_F(WindowTest, TickWithoutASurfaceShowsTheErrorBoxAndTheNextTickPaints)
 }
 
 // Failures before the window exists end in the last-resort box and exit
-// code 1: a timer that cannot start, and a program that cannot read its own
-// path (here, with an empty /proc in a mount namespace of its own).
-TEST_F(WindowTest, StartUpFailuresEndInTheLastResortBoxAndExitCodeOne)
-{
-    struct Case {
-        const char* name;
-        std::string program;
-        std::vector<std::string> environment, arguments;
-    } cases[] = {
-        { "timer", FAULTY_VIEWER, { "MAPVIEW_FAULT=timer" }, {} },
-        // The new namespace's /proc is made private before it is covered, so
-        // that nothing outside sees the change; the root may be no mount
-        // point (a chroot), so its propagation is left as it is.
-        { "no /proc", "/usr/bin/unshare", {},
-            { "--mount", "--propagation", "unchanged", "/bin/sh", "-c",
-                "mount --make-private /proc && mount -t tmpfs none /proc || exit 77; exec \"$0\"", VIEWER } },
-    };
-    // Making a mount namespace takes root.
-    bool namespaces = std::system("unshare --mount --propagation unchanged true >/dev/null 2>&1") == 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.program == "/usr/bin/unshare" && !namespaces) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": no mount namespace to be had here\n";
-            continue;
-        }
-        viewer = session.launch(c.program, c.environment, c.arguments);
+// code 1.
+class StartUpFailureTest : public ViewerTest {
+protected:
+    void expect_last_resort_box_and_exit_code_one()
+    {
         Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Application Error"; });
-        if (box == None && viewer->wait_exit(1s) == 77) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": /proc cannot be covered here\n";
-            continue;
-        }
         ASSERT_NE(box, None);
         EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w); }), None);
         dismiss_box(box);
         EXPECT_EQ(viewer->wait_exit(10s), 1);
     }
+};
+
+TEST_F(StartUpFailureTest, TimerThatCannotStart)
+{
+    viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=timer" });
+    expect_last_resort_box_and_exit_code_one();
+}
+
+// A program that cannot read its own path: here, with an empty /proc in a
+// mount namespace of its own, which takes root. The new namespace's /proc
+// is made private before it is covered, so that nothing outside sees the
+// change; the root may be no mount point (a chroot), so its propagation is
+// left as it is.
+TEST_F(StartUpFailureTest, ProgramPathThatCannotBeRead)
+{
+    if (std::system("unshare --mount --propagation unchanged true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no mount namespace to be had here";
+    viewer = session.launch("/usr/bin/unshare", {},
+        { "--mount", "--propagation", "unchanged", "/bin/sh", "-c",
+            "mount --make-private /proc && mount -t tmpfs none /proc || exit 77; exec \"$0\"", VIEWER });
+    // The covering fails or the box comes, whichever is first.
+    std::optional<int> exit_code;
+    ASSERT_TRUE(session.wait_until([&] {
+        exit_code = viewer->wait_exit(0ms);
+        return exit_code || session.find_viewable([this](Window w) { return session.title(w) == "Application Error"; });
+    }, 10s));
+    if (exit_code == 77)
+        GTEST_SKIP() << "/proc cannot be covered here";
+    expect_last_resort_box_and_exit_code_one();
 }
 
 // An X server that cannot hold a tile's picture fails that tile's load: its
