@@ -18,10 +18,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${checked[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-step "static checks (clang-tidy)"
+step "static checks (clang-tidy, as .clang-tidy says)"
 ls bmp/src/*.cpp platform/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
-  | xargs -P"$jobs" -n4 clang-tidy -p build --quiet --warnings-as-errors='*' \
-    --checks='-*,bugprone-*,performance-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions' 2>/dev/null
+  | xargs -P"$jobs" -n4 clang-tidy -p build --quiet 2>/dev/null
 
 step "Release build, unit tests without BMP Suite (g++)"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${checked[@]}" -DMAPVIEW_BMPSUITE_DIR=

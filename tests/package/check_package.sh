@@ -9,10 +9,16 @@ deb=$1
 contents=$(mktemp -d)
 trap 'rm -rf "$contents"' EXIT
 dpkg-deb -x "$deb" "$contents"
+passes=0
 failures=0
 run() {
   echo "package: $*"
-  "$@" || { echo "package: FAILED: $*"; failures=$((failures + 1)); }
+  if "$@"; then
+    passes=$((passes + 1))
+  else
+    echo "package: FAILED: $*"
+    failures=$((failures + 1))
+  fi
 }
 run lintian --fail-on error,warning "$deb"
 run desktop-file-validate "$contents"/usr/share/applications/*.desktop
@@ -22,5 +28,5 @@ for file in usr/bin/mapview usr/lib/mapview/images/0.bmp usr/share/man/man1/mapv
   usr/share/icons/hicolor/256x256/apps/mapview.png; do
   run test -e "$contents/$file"
 done
-echo "$((3 + 6 - failures)) passed, $failures failed"
+echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -8,11 +8,14 @@ BMPDECODE=$1
 TILE=$2
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+passes=0
 failures=0
 check() {
   if [ "$2" != "$3" ]; then
     echo "FAIL $1: have '$2', want '$3'"
     failures=$((failures + 1))
+  else
+    passes=$((passes + 1))
   fi
 }
 
@@ -59,5 +62,5 @@ done
 err=$(timeout 10 "$BMPDECODE" /dev/zero 2>&1 >/dev/null); code=$?
 check "device" "$err/$code" "bmpdecode: /dev/zero: not a regular file/1"
 
-echo "$((11 - failures)) passed, $failures failed"
+echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
