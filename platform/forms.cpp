@@ -31,9 +31,6 @@ int text_height_of_zero(int character_height)
     return height;
 }
 
-// The resolution the stored definitions are made at.
-constexpr int DESIGN_PIXELS_PER_INCH = 96;
-
 int scaled_client_size(int client_size, int pixels_per_inch, int font_height, int text_height)
 {
     int height = font_height;

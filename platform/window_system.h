@@ -78,6 +78,9 @@ public:
     virtual ~WindowPeer() = default;
     virtual void set_title(const std::string& title) = 0;
     virtual void show() = 0;
+    // False when the window cannot be drawn on now; the X11 system's
+    // windows always can (a window not shown yet draws nothing), and only
+    // the tests' fault decorator says otherwise.
     virtual bool obtain_surface() = 0;
     virtual void release_surface() = 0;
     // Copies the part (source_x, source_y, width, height) of a picture to
@@ -96,13 +99,18 @@ struct ServerOutOfResources : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The resolution the stored window definitions are made at, and the one a
+// screen that tells no size of its own is taken at.
+inline constexpr int DESIGN_PIXELS_PER_INCH = 96;
+
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
     // Vertical resolution of the screen, in pixels per inch.
     virtual int screen_pixels_per_inch() = 0;
     virtual std::unique_ptr<WindowPeer> create_window(WindowEvents& events, const WindowSettings& settings) = 0;
-    // Calls tick every interval; nullptr when no timer can be had.
+    // Calls tick every interval; nullptr when no timer can be had (the X11
+    // system always has one; the tests' fault decorator does not).
     virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
     // nullptr when the system keeps no server-side pictures; raises
     // ServerOutOfResources when the server cannot hold this one.

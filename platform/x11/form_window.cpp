@@ -3,12 +3,12 @@
 
 #include "application_icon.h"
 #include "server_picture.h"
+#include "window_manager.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <X11/Xatom.h>
 #include <algorithm>
 #include <vector>
 
@@ -30,25 +30,8 @@ PhysicalButton physical_button(int fltk_button)
     }
 }
 
-// The 32-bit items of a window's property; none when it is not there.
-std::vector<long> property_items(Window window, const char* name, Atom type)
-{
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> items;
-    if (XGetWindowProperty(fl_display, window, XInternAtom(fl_display, name, False), 0, 64, False, type, &actual,
-            &format, &count, &after, &data)
-            == Success
-        && data && format == 32) {
-        const long* values = reinterpret_cast<const long*>(data);
-        items.assign(values, values + count);
-    }
-    if (data)
-        XFree(data);
-    return items;
-}
+// The form windows alive, so that the system's events find theirs.
+std::vector<FormWindow*> g_forms;
 
 std::uint8_t held_keys(int state)
 {
@@ -90,13 +73,29 @@ FormWindow::FormWindow(WindowEvents& events, const WindowSettings& settings)
     std::vector<const Fl_RGB_Image*> images = application_icons();
     if (!images.empty())
         icons(images.data(), static_cast<int>(images.size()));
+    g_forms.push_back(this);
 }
 
 FormWindow::~FormWindow()
 {
+    g_forms.erase(std::find(g_forms.begin(), g_forms.end(), this));
     if (m_gc)
         XFreeGC(fl_display, m_gc);
     hide();
+}
+
+FormWindow* FormWindow::find(Window window)
+{
+    for (FormWindow* form : g_forms) {
+        if (form->shown() && fl_xid(form) == window)
+            return form;
+    }
+    return nullptr;
+}
+
+bool FormWindow::is_form(const Fl_Window* window)
+{
+    return std::find(g_forms.begin(), g_forms.end(), window) != g_forms.end();
 }
 
 void FormWindow::on_close(Fl_Widget*, void* data)
@@ -159,28 +158,7 @@ void FormWindow::show()
     bool first = !shown();
     Fl_Window::show();
     if (first)
-        set_dialog_hints();
-}
-
-// A dialog frame: a border and a title bar with a close button, and no
-// icon where the window manager lets the program say so. The window
-// manager offers Move and Close, and Minimize for the taskbar; the fixed
-// size rules out resizing and maximising.
-void FormWindow::set_dialog_hints()
-{
-    // The Motif window manager hints, as Motif's MwmUtil.h numbers them.
-    constexpr unsigned long MWM_HINTS_FUNCTIONS = 1, MWM_HINTS_DECORATIONS = 2;
-    constexpr unsigned long MWM_FUNC_MOVE = 4, MWM_FUNC_MINIMIZE = 8, MWM_FUNC_CLOSE = 32;
-    constexpr unsigned long MWM_DECOR_BORDER = 2, MWM_DECOR_TITLE = 8;
-    struct {
-        unsigned long flags, functions, decorations;
-        long input_mode;
-        unsigned long status;
-    } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS, MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE,
-        MWM_DECOR_BORDER | MWM_DECOR_TITLE, 0, 0 };
-    Window window = fl_xid(this);
-    Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+        ask_for_dialog_frame(fl_xid(this));
 }
 
 bool FormWindow::obtain_surface()
@@ -204,27 +182,17 @@ void FormWindow::copy_picture(const NativePicture& picture, int source_x, int so
         static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
 }
 
-// What the window manager says of the window: the size of its frame, which
-// places the window once, and its state. Window managers offer full screen
-// to every window with a taskbar entry whatever its hints, and a client may
-// ask for any state on the user's behalf; the fixed window takes back each
-// state that would resize it.
+// What the window manager says of the window: the size of its frame,
+// which places the window once, and its state.
 void FormWindow::property_changed(Atom property)
 {
     if (m_destroyed)
         return;
-    if (!m_framed && property == XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False)) {
+    const WindowManagerAtoms& atoms = window_manager_atoms();
+    if (!m_framed && property == atoms.frame_extents)
         place_frame();
-        return;
-    }
-    if (property != XInternAtom(fl_display, "_NET_WM_STATE", False))
-        return;
-    std::vector<long> states = property_items(fl_xid(this), "_NET_WM_STATE", XA_ATOM);
-    for (const char* name : { "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" }) {
-        auto state = static_cast<long>(XInternAtom(fl_display, name, False));
-        if (std::find(states.begin(), states.end(), state) != states.end())
-            request_state_removal(static_cast<Atom>(state));
-    }
+    else if (property == atoms.state)
+        take_back_size_changing_states(fl_xid(this));
 }
 
 // The window's place is that of its frame's outer corner. FLTK asks for
@@ -235,27 +203,10 @@ void FormWindow::property_changed(Atom property)
 // changed hint keeps the old one.)
 void FormWindow::place_frame()
 {
-    std::vector<long> extents = property_items(fl_xid(this), "_NET_FRAME_EXTENTS", XA_CARDINAL); // l, r, t, b
-    if (extents.size() == 4 && (extents[0] != 0 || extents[2] != 0)) {
+    if (std::optional<FrameOffset> offset = frame_offset(fl_xid(this))) {
         m_framed = true;
-        XMoveWindow(fl_display, fl_xid(this), m_left + static_cast<int>(extents[0]), m_top + static_cast<int>(extents[2]));
+        XMoveWindow(fl_display, fl_xid(this), m_left + offset->left, m_top + offset->top);
     }
-}
-
-// _NET_WM_STATE remove, as the application (source 1) asks it.
-void FormWindow::request_state_removal(Atom state)
-{
-    constexpr long REMOVE = 0, FROM_APPLICATION = 1;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = fl_xid(this);
-    event.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = REMOVE;
-    event.xclient.data.l[1] = static_cast<long>(state);
-    event.xclient.data.l[3] = FROM_APPLICATION;
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
-        &event);
 }
 
 void FormWindow::destroyed_from_outside()

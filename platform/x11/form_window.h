@@ -16,6 +16,9 @@ class FormWindow final : public Fl_Window, public WindowPeer {
 public:
     FormWindow(WindowEvents& events, const WindowSettings& settings);
     ~FormWindow() override;
+    // The form window with the system window given; none when it is not one.
+    static FormWindow* find(Window window);
+    static bool is_form(const Fl_Window* window);
 
     int handle(int event) override;
     void draw() override;
@@ -38,9 +41,7 @@ public:
 private:
     static void on_close(Fl_Widget* widget, void* data);
     void deliver_pointer(int event);
-    void set_dialog_hints();
     void place_frame();
-    void request_state_removal(Atom state);
 
     WindowEvents& m_events;
     std::string m_title;

@@ -5,7 +5,9 @@
 
 #include <FL/x.H>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +24,24 @@ unsigned long place_channel(std::uint32_t value, unsigned long mask)
 bool shows_direct_pixels(const XVisualInfo* visual)
 {
     return visual->c_class == TrueColor || visual->c_class == DirectColor;
+}
+
+// A DirectColor screen looks each channel of a pixel up in the colormap.
+Colormap linear_colormap(Display* display, const XVisualInfo* visual)
+{
+    Colormap colormap = XCreateColormap(display, RootWindow(display, fl_screen), visual->visual, AllocAll);
+    int entries = visual->colormap_size;
+    std::vector<XColor> colors(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        auto level = static_cast<std::uint32_t>(i * 255 / std::max(entries - 1, 1));
+        XColor& color = colors[static_cast<std::size_t>(i)];
+        color.pixel = place_channel(level, visual->red_mask) | place_channel(level, visual->green_mask)
+            | place_channel(level, visual->blue_mask);
+        color.red = color.green = color.blue = static_cast<unsigned short>(level * 257);
+        color.flags = DoRed | DoGreen | DoBlue;
+    }
+    XStoreColors(display, colormap, colors.data(), entries);
+    return colormap;
 }
 
 ServerPicture::~ServerPicture() { XFreePixmap(m_display, m_pixmap); }

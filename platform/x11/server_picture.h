@@ -33,6 +33,11 @@ std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp
 // (TrueColor, DirectColor), the only ones pictures are made for.
 bool shows_direct_pixels(const XVisualInfo* visual);
 
+// The colormap of the program's windows on a DirectColor screen: linear
+// ramps, so that it shows pixel values as a TrueColor screen does, which
+// the pictures are made for.
+Colormap linear_colormap(Display* display, const XVisualInfo* visual);
+
 // Places an 8-bit channel into a colour mask of any width and position.
 unsigned long place_channel(std::uint32_t value, unsigned long mask);
 

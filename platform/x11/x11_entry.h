@@ -9,9 +9,9 @@
 
 namespace platform {
 
-// FLTK 1.3 over the X display that DISPLAY names; when there is none, ends
-// the process with one line on standard error that begins with the
-// application title.
+// FLTK 1.3 over the X display that DISPLAY names. It connects at its first
+// use; when there is no display then, that ends the process with one line
+// on standard error that begins with the application title.
 std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title);
 
 }

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The window system of the program: FLTK 1.3 over an X display.
+// The window system of the program: FLTK 1.3 over an X display. It
+// connects and wires the rooms beside it: the toolkit's timer, the form
+// windows, the message boxes, the window manager, the other clients' events,
+// the X errors and the pictures the server holds.
 #pragma once
 
 #include "../window_system.h"
 
-#include <X11/Xlib.h>
 #include <string>
 
 namespace platform {
 
 class X11WindowSystem final : public WindowSystem {
 public:
-    // Connects to the X display at its first use, and ends the program with
-    // a message naming the display when it cannot.
+    // Connects to the X display at the first call that needs it, and ends
+    // the program with a message naming the display when it cannot.
     explicit X11WindowSystem(std::string application_title);
     ~X11WindowSystem() override;
 
@@ -25,14 +27,15 @@ public:
     void report_session_end(std::function<void()> ended) override;
 
 private:
-    Display* display();
+    // Opens the toolkit's connection (fl_display) and sets everything on
+    // it up, once.
+    void connect();
     void end_session();
 
+    bool m_connected = false;
     bool m_session_ending = false;
     std::function<void()> m_session_ended;
     std::string m_application_title;
-    Display* m_display = nullptr;
 };
-
 
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The program's answer to X protocol errors: none ends it. An error that
-// arrives while a check is open belongs to that check; one about a window
-// destroyed by another client is expected and dropped; any other is
-// reported on standard error. A lost connection ends the program at once
-// with one line on standard error.
+// arrives while a check is open belongs to that check, and one that arrives
+// while a mute is open is dropped; one that a window destroyed by another
+// client was expected to cause is dropped too; any other is reported on
+// standard error. A lost connection ends the program at once with one line
+// on standard error.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,14 +16,9 @@ namespace platform {
 // print several lines when the connection is lost.
 void install_x_error_handler(const std::string& application_title);
 
-// Another client destroyed a window of ours; the server said so after the
-// request numbered destroyed_at. The requests that still name the window
-// fail, and so does whatever the program asked between the destruction and
-// hearing of it (drawing the window, say): their errors are no news.
-void forget_window(Display* display, Window window, unsigned long destroyed_at);
-
 // Collects the errors of the requests made while it lives, for a caller
-// that must turn them into a failure of its own. Checks do not nest.
+// that must turn them into a failure of its own. Neither checks nor mutes
+// nest.
 class XErrorCheck {
 public:
     explicit XErrorCheck(Display* display);
@@ -37,6 +33,20 @@ public:
 private:
     Display* m_display;
     int m_first_error = Success;
+};
+
+// Drops the errors of the requests made while it lives, for requests whose
+// failure is known to be no news.
+class XErrorMute {
+public:
+    explicit XErrorMute(Display* display);
+    ~XErrorMute();
+    XErrorMute(const XErrorMute&) = delete;
+    XErrorMute& operator=(const XErrorMute&) = delete;
+
+private:
+    Display* m_display;
+    int m_dropped = Success;
 };
 
 }

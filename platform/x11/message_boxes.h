@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The program's message boxes: FLTK's alert with an error sign, an OK
+// button and the pointer left where it is.
+#pragma once
+
+#include <FL/Fl_Window.H>
+#include <string>
+
+namespace platform {
+
+// Sets the boxes up once the display is open.
+void prepare_message_boxes();
+
+// Shows a modal box and returns when it is dismissed; ticks and other
+// events go on inside it.
+void show_message_box(const std::string& caption, const std::string& text);
+
+// Closes every open box, so that its loop returns (the session is ending).
+void close_message_boxes();
+
+// Lets go of a box that another client destroyed: it counts as dismissed.
+void dismiss_destroyed_box(Fl_Window* box);
+
+}

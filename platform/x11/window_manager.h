@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The window manager and the desktop: what the program tells them of its
+// windows (ICCCM, EWMH, Motif hints), what they say back, and what the
+// desktop's resources say.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The window manager's atoms, interned once on the toolkit's connection.
+struct WindowManagerAtoms {
+    Atom motif_hints;
+    Atom frame_extents;
+    Atom state;
+    // The states that would change the size of a fixed window.
+    Atom fullscreen, maximized_vert, maximized_horz;
+};
+const WindowManagerAtoms& window_manager_atoms();
+
+// A dialog frame: a border and a title bar with a close button, and no
+// icon where the window manager lets the program say so. The window
+// manager offers Move and Close, and Minimize for the taskbar; the fixed
+// size rules out resizing and maximising.
+void ask_for_dialog_frame(Window window);
+
+// How far the frame reaches left of and above the client area, once the
+// window manager has said so (_NET_FRAME_EXTENTS); nothing before that.
+struct FrameOffset {
+    int left, top;
+};
+std::optional<FrameOffset> frame_offset(Window window);
+
+// Window managers offer full screen to every window with a taskbar entry
+// whatever its hints, and a client may ask for any state on the user's
+// behalf; a fixed window takes back each state that would resize it.
+void take_back_size_changing_states(Window window);
+
+// The resolution the desktop's text scaling sets: Xft.dpi in the root
+// window's resources, which GNOME, KDE and Xfce write and toolkits follow.
+std::optional<int> desktop_pixels_per_inch(Display* display);
+
+}
