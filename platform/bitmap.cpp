@@ -71,14 +71,11 @@ void TBitmap::assign_picture(bmp::Picture picture)
 void TBitmap::assign_picture(bmp::Picture picture, int width, int height)
 {
     m_native.reset();
-    m_picture = std::move(picture);
     m_width = width;
     m_height = height;
-    m_held_width = m_picture.width;
-    m_held_height = m_picture.height;
+    m_held_width = picture.width;
+    m_held_height = picture.height;
     platform::WindowSystem* system = Application->active_window_system();
-    if (system && !m_picture.empty())
-        m_native = system->upload_picture(m_picture);
-    if (m_native)
-        m_picture = {};
+    if (system && !picture.empty())
+        m_native = system->upload_picture(picture);
 }

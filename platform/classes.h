@@ -24,7 +24,6 @@ public:
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
-    TComponent* Owner() const { return m_owner; }
     std::string Name;
 
     void destroy_components();

@@ -6,6 +6,7 @@
 #include "runtime_operations.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
@@ -31,17 +32,18 @@ int text_height_of_zero(int character_height)
     return height;
 }
 
+// Sizes round to the nearest pixel, halves away from zero (std::lround).
 int scaled_client_size(int client_size, int pixels_per_inch, int font_height, int text_height)
 {
     int height = font_height;
-    int default_font_height = static_cast<int>(round_half_away(8.0 * pixels_per_inch / 72.0));
+    int default_font_height = static_cast<int>(std::lround(8.0 * pixels_per_inch / 72.0));
     if (pixels_per_inch != DESIGN_PIXELS_PER_INCH && default_font_height != font_height)
         height = static_cast<int>(
-            round_half_away(static_cast<double>(font_height) * pixels_per_inch / DESIGN_PIXELS_PER_INCH));
+            std::lround(static_cast<double>(font_height) * pixels_per_inch / DESIGN_PIXELS_PER_INCH));
     int zero_height = text_height_of_zero(height);
     if (zero_height == text_height)
         return client_size;
-    return static_cast<int>(round_half_away(static_cast<double>(client_size) * zero_height / text_height));
+    return static_cast<int>(std::lround(static_cast<double>(client_size) * zero_height / text_height));
 }
 
 }

@@ -81,7 +81,6 @@ public:
     // Runs OnCreate; a failure is reported and creation goes on.
     void DoCreate();
     void close_requested() override;
-    platform::WindowPeer* peer() const { return m_peer.get(); }
 
 protected:
     // One stored setting: which component and setting, and how to apply it.

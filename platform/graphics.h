@@ -57,7 +57,6 @@ private:
     int m_height = 0;
     int m_held_width = 0;
     int m_held_height = 0;
-    bmp::Picture m_picture; // kept only where no display server holds it
     std::unique_ptr<platform::NativePicture> m_native;
 };
 

@@ -4,7 +4,6 @@
 #include "application.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstring>
 
 std::uint32_t RandSeed = 0;
@@ -62,6 +61,5 @@ std::string system_error_text(int error_number)
     return text;
 }
 
-std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
 
 }

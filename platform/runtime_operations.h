@@ -35,7 +35,4 @@ std::string error_box_text(std::string_view message);
 // control characters and periods.
 std::string system_error_text(int error_number);
 
-// Rounds to the nearest integer, halves away from zero.
-std::int64_t round_half_away(double value);
-
 }

@@ -42,7 +42,7 @@ bool compression_fits_depth(std::uint32_t compression, int bits_per_pixel)
 
 // A usable mask is one run of set bits inside the pixel's width; an empty
 // mask is a channel that is always 0.
-bool make_channel(std::uint32_t mask, int bits_per_pixel, ChannelMask& channel)
+bool read_channel_mask(std::uint32_t mask, int bits_per_pixel, ChannelMask& channel)
 {
     channel = { mask, 0, 0 };
     if (mask == 0)
@@ -58,27 +58,27 @@ bool make_channel(std::uint32_t mask, int bits_per_pixel, ChannelMask& channel)
 void set_default_masks(BmpHeader& header)
 {
     if (header.bits_per_pixel == 16) {
-        make_channel(0x7C00, 16, header.masks[0]);
-        make_channel(0x03E0, 16, header.masks[1]);
-        make_channel(0x001F, 16, header.masks[2]);
+        read_channel_mask(0x7C00, 16, header.masks[0]);
+        read_channel_mask(0x03E0, 16, header.masks[1]);
+        read_channel_mask(0x001F, 16, header.masks[2]);
     } else {
-        make_channel(0x00FF0000, 32, header.masks[0]);
-        make_channel(0x0000FF00, 32, header.masks[1]);
-        make_channel(0x000000FF, 32, header.masks[2]);
+        read_channel_mask(0x00FF0000, 32, header.masks[0]);
+        read_channel_mask(0x0000FF00, 32, header.masks[1]);
+        read_channel_mask(0x000000FF, 32, header.masks[2]);
     }
 }
 
 DecodeError read_fields(const ByteReader& reader, BmpHeader& header, std::int64_t& width, std::int64_t& height,
     std::uint32_t& colors_used)
 {
-    // 14: uint32 header size
-    header.header_size = reader.u32(14);
+    // FILE_HEADER_SIZE: uint32 info header size
+    header.header_size = reader.u32(FILE_HEADER_SIZE);
     header.is_core = header.header_size == CORE_HEADER_SIZE;
     if (!header.is_core && header.header_size < INFO_HEADER_SIZE)
         return fail(Failure::InvalidImage, "unknown info header size");
     std::uint32_t read_size = header.is_core ? CORE_HEADER_SIZE : INFO_HEADER_SIZE;
     if (!reader.has(FILE_HEADER_SIZE, read_size))
-        return fail(Failure::StreamRead, "file ends inside the info header");
+        return fail(Failure::StreamRead, "file ends inside the info header's fields");
     std::uint16_t planes;
     if (header.is_core) {
         width = reader.u16(18);  // 18: uint16 width
@@ -135,7 +135,7 @@ DecodeError read_masks(const ByteReader& reader, BmpHeader& header, std::uint64_
     if (!reader.has(mask_offset, 12))
         return fail(Failure::StreamRead, "file ends inside the colour masks");
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!make_channel(reader.u32(mask_offset + 4 * i), header.bits_per_pixel, header.masks[i]))
+        if (!read_channel_mask(reader.u32(mask_offset + 4 * i), header.bits_per_pixel, header.masks[i]))
             return fail(Failure::InvalidImage, "colour mask is not one run of bits inside the pixel");
     }
     return {};
@@ -150,15 +150,15 @@ DecodeError decode_header(const ByteReader& reader, BmpHeader& header)
         return fail(Failure::StreamRead, "file ends inside the file header");
     if (reader.u8(0) != 'B' || reader.u8(1) != 'M')
         return fail(Failure::InvalidImage, "file does not begin with BM");
-    if (!reader.has(14, 4))
-        return fail(Failure::StreamRead, "file ends inside the info header");
+    if (!reader.has(FILE_HEADER_SIZE, 4))
+        return fail(Failure::StreamRead, "file ends inside the info header's size");
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint32_t colors_used = 0;
     if (auto error = read_fields(reader, header, width, height, colors_used))
         return error;
     if (!reader.has(FILE_HEADER_SIZE, header.header_size))
-        return fail(Failure::StreamRead, "file ends inside the info header");
+        return fail(Failure::StreamRead, "file ends before the info header's declared size");
     if (auto error = validate_geometry(header, width, height))
         return error;
 

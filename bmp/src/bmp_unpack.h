@@ -4,14 +4,12 @@
 #include "bmp/bmp_header.h"
 #include "bmp/byte_source.h"
 #include "bmp/picture.h"
+#include "row_converter.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 
 namespace bmp {
-
-using Palette = std::array<std::uint32_t, 256>;
 
 // The colour table from its bytes; entries the bytes lack are missing pixels.
 Palette read_palette(std::span<const std::uint8_t> table, const BmpHeader& header);

@@ -31,7 +31,7 @@ std::uint32_t scale(std::uint64_t value, std::uint64_t max)
     return static_cast<std::uint32_t>((value * 255 + max / 2) / max);
 }
 
-RowConverter::Channel make_channel(const ChannelMask& mask, int place)
+RowConverter::Channel converter_channel(const ChannelMask& mask, int place)
 {
     RowConverter::Channel channel;
     channel.mask = mask.mask;
@@ -93,7 +93,7 @@ void RowConverter::choose_masked(const BmpHeader& header, std::uint64_t pixels)
     bool bytes = true;
     bool byte_aligned = true;
     for (std::size_t i = 0; i < 3; ++i) {
-        m_channels[i] = make_channel(header.masks[i], 16 - 8 * static_cast<int>(i));
+        m_channels[i] = converter_channel(header.masks[i], 16 - 8 * static_cast<int>(i));
         wide = wide || header.masks[i].width > 8;
         bytes = bytes && header.masks[i].width == 8;
         byte_aligned = byte_aligned && header.masks[i].shift % 8 == 0;

@@ -9,6 +9,7 @@
 
 namespace bmp {
 
+// The colour table as pixels, for depths of 8 bits or fewer.
 using Palette = std::array<std::uint32_t, 256>;
 
 // Turns the stored bytes of a row into pixels. The way is chosen once per

@@ -81,11 +81,4 @@ TEST(Random, StaysInRangeAndFollowsTheSeed)
         EXPECT_EQ(Random(3), value);
 }
 
-TEST(Rounding, HalvesGoAwayFromZero)
-{
-    EXPECT_EQ(platform::round_half_away(2.5), 3);
-    EXPECT_EQ(platform::round_half_away(-2.5), -3);
-    EXPECT_EQ(platform::round_half_away(590.769), 591);
-}
-
 }
