@@ -13,10 +13,18 @@ namespace fuzz_checks {
 // but only slow the fuzzer down: a picture's cost is its pixel count.
 inline constexpr std::int64_t PIXEL_CAP = std::int64_t { 1 } << 16;
 
+// What a failed check does before it aborts: nothing in the fuzzer, which
+// reports the input itself; a replay of kept files throws, so that it can
+// name the file and go on.
+inline void (*on_failed_check)() = nullptr;
+
 inline void check(bool condition)
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    if (on_failed_check)
+        on_failed_check();
+    std::abort();
 }
 
 // One of the three messages a failed load may carry.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The checks the fuzz targets run on one input, also replayed by the unit
-// tests over the kept corpora. A failed check aborts.
+// tests over the kept corpora. A failed check aborts, or calls
+// fuzz_checks::on_failed_check first where it is set.
 #pragma once
 
 #include <cstddef>
