@@ -2,7 +2,7 @@
 // What a tile costs the viewer and the X server, whatever size its file
 // declares: tiny files that declare huge pictures, and a huge file.
 #include "bmp_builder.h"
-#include "viewer.h"
+#include "viewer_folder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -53,25 +53,18 @@ struct CostCase {
 class CostTest : public ViewerTest {
 protected:
     // A copy of the viewer beside its own images folder, which starts with
-    // the build's tiles.
-    fs::path make_viewer_folder(const CostCase& c)
+    // the build's tiles; the viewer's path.
+    std::string fill_viewer_folder(const ViewerFolder& folder, const CostCase& c)
     {
-        fs::path folder = fs::temp_directory_path() / ("mapview-cost-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::path program = fs::canonical(VIEWER);
-        fs::copy_file(program, folder / "mapview");
-        fs::copy(program.parent_path() / "images", folder / "images");
+        std::string program = folder.copy_viewer();
+        folder.copy_tiles();
         for (int k = 0; k < 3; ++k) {
-            if (c.tiles[k].empty())
-                continue;
-            fs::path tile = folder / "images" / (std::to_string(k) + ".bmp");
-            std::ofstream(tile, std::ios::binary)
-                .write(reinterpret_cast<const char*>(c.tiles[k].data()), static_cast<std::streamsize>(c.tiles[k].size()));
+            if (!c.tiles[k].empty())
+                folder.write_tile(k, c.tiles[k]);
         }
         if (c.sparse_size != 0)
-            fs::resize_file(folder / "images/0.bmp", c.sparse_size);
-        return folder;
+            fs::resize_file(folder.path() / "images/0.bmp", c.sparse_size);
+        return program;
     }
 };
 
@@ -107,9 +100,10 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
     }
     for (const CostCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path folder = make_viewer_folder(c);
+        ViewerFolder folder("cost");
+        std::string program = fill_viewer_folder(folder, c);
         auto started = std::chrono::steady_clock::now();
-        viewer = session.launch((folder / "mapview").string());
+        viewer = session.launch(program);
         Window window = wait_for_main_window();
         ASSERT_NE(window, None);
         ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
@@ -121,7 +115,6 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
         EXPECT_LT(peak, 40);
         session.close_window(window);
         EXPECT_EQ(viewer->wait_exit(10s), 0);
-        fs::remove_all(folder);
     }
     EXPECT_LT(peak_memory_mib(session.server_pid()) - server_before, 40) << "the X server grew";
 }

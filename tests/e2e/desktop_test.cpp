@@ -152,7 +152,8 @@ TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
     ASSERT_NE(box, None);
     EXPECT_EQ(session.class_instance(box), application);
     EXPECT_EQ(transient_for(session, box), window);
-    EXPECT_TRUE(contains(atom_names(session, box, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
+    // The window manager writes the state as it takes the box on.
+    EXPECT_TRUE(eventually([&] { return contains(atom_names(session, box, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"); }));
     EXPECT_TRUE(eventually([&] { return active_window(session) == box; }));
 
     // The main window takes no pointer input while the box is open.
@@ -162,13 +163,17 @@ TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
     session.move_pointer(client.x + 10, client.y + 30);
     session.button(1, false);
 
-    // The sign: a red disc with a white cross, not an exclamation mark.
-    Geometry geometry = session.client_geometry(box);
-    std::vector<std::uint32_t> pixels = session.capture(box, geometry.width, geometry.height);
-    long red = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
-        return (p >> 16 & 0xFF) > 0xB0 && (p >> 8 & 0xFF) < 0x50 && (p & 0xFF) < 0x50;
-    });
-    EXPECT_GT(red, 400) << "no red disc";
+    // The sign: a red disc with a white cross, not an exclamation mark,
+    // once the box has drawn itself.
+    long red = 0;
+    EXPECT_TRUE(eventually([&] {
+        Geometry geometry = session.client_geometry(box);
+        std::vector<std::uint32_t> pixels = session.capture(box, geometry.width, geometry.height);
+        red = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            return (p >> 16 & 0xFF) > 0xB0 && (p >> 8 & 0xFF) < 0x50 && (p & 0xFF) < 0x50;
+        });
+        return red > 400;
+    })) << "no red disc: " << red << " red pixels";
 
     // The drag, had it reached the window, would have scrolled by 10.
     dismiss_box(box);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The ways a running viewer is ended from outside: the session's signals,
 // its window destroyed by another client, the X server gone.
-#include "viewer.h"
+#include "viewer_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -17,38 +17,17 @@ namespace fs = std::filesystem;
 
 class EndingTest : public ViewerTest {
 protected:
-    ~EndingTest() override { fs::remove_all(m_folder); }
-
     // Starts the viewer with its standard error kept; with no images beside
     // it the viewer opens an error box first.
     void launch(bool without_images)
     {
-        fs::create_directories(m_folder);
-        std::string program = VIEWER;
-        if (without_images) {
-            program = (m_folder / "mapview").string();
-            fs::copy_file(fs::canonical(VIEWER), program, fs::copy_options::overwrite_existing);
-        }
-        viewer = session.launch("/bin/sh", {}, { "-c", "exec \"$0\" 2>\"$1\"", program, errors().string() });
+        viewer = m_folder.launch_keeping_errors(session, without_images ? m_folder.copy_viewer() : VIEWER);
     }
-    fs::path errors() const { return m_folder / "stderr"; }
+    std::string error_text() const { return m_folder.error_text(); }
     const std::string session_display = session.display_name();
-    // The viewer's standard error, less the notes of a sanitizer's runtime
-    // (lines that begin with "=="; a finding of one also ends the viewer
-    // with an exit code of its own, which the tests see).
-    std::string error_text() const
-    {
-        std::ifstream file(errors());
-        std::string text;
-        for (std::string line; std::getline(file, line);) {
-            if (!line.starts_with("=="))
-                text += line + "\n";
-        }
-        return text;
-    }
 
 private:
-    fs::path m_folder = fs::temp_directory_path() / ("mapview-ending-" + std::to_string(::getpid()));
+    ViewerFolder m_folder { "ending" };
 };
 
 struct WayToEnd {
@@ -136,18 +115,16 @@ TEST(StartingWithoutADisplay, OneLineNamingTheDisplayAndExitCodeOne)
         { "DISPLAY not set", { "/usr/bin/env", "-u", "DISPLAY", VIEWER }, "\"\"" },
         { "no server at DISPLAY", { "/usr/bin/env", "DISPLAY=:4093", VIEWER }, "\":4093\"" },
     };
-    fs::path errors = fs::temp_directory_path() / ("mapview-nodisplay-" + std::to_string(::getpid()));
+    ViewerFolder folder("nodisplay");
     for (const Case& c : cases) {
-        std::vector<std::string> arguments { "-c", "exec \"$@\" 2>\"$0\"", errors.string() };
+        std::vector<std::string> arguments { "-c", "exec \"$@\" 2>\"$0\"", folder.errors().string() };
         arguments.insert(arguments.end(), c.command.begin(), c.command.end());
         ChildProcess viewer("/bin/sh", arguments, {});
         EXPECT_EQ(viewer.wait_exit(10s), 1) << c.name;
-        std::ifstream file(errors);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text, "mapview: cannot open the X display " + c.line + "; set DISPLAY to a running X server\n")
+        EXPECT_EQ(folder.error_text(),
+            "mapview: cannot open the X display " + c.line + "; set DISPLAY to a running X server\n")
             << c.name;
     }
-    fs::remove(errors);
 }
 
 }

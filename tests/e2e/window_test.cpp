@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
-#include "viewer.h"
+#include "viewer_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,11 +122,8 @@ TEST(WindowScaling, ClientAreaFollowsTheDesktopsResolution)
 // it is open, so the window shows the status line from its first moment.
 TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
 {
-    fs::path folder = fs::temp_directory_path() / ("mapview-noimages-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::path program = folder / "MapView.bin";
-    fs::copy_file(VIEWER, program, fs::copy_options::overwrite_existing);
-    viewer = session.launch(program.string());
+    ViewerFolder folder("noimages");
+    viewer = session.launch(folder.copy_viewer("MapView.bin"));
 
     Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Mapview"; });
     ASSERT_NE(box, None) << "no error box captioned with the application title";
@@ -142,7 +139,6 @@ TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
     EXPECT_EQ(session.find_viewable([this](Window w) { return session.title(w) == "Mapview"; }), None);
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
-    fs::remove_all(folder);
 }
 
 // The tick that cannot draw reports it; the next one runs as usual. (That
@@ -217,20 +213,10 @@ protected:
 
 TEST_F(SmallServerTest, TileTheServerCannotHoldIsReportedAndTheViewerGoesOn)
 {
-    fs::path folder = fs::temp_directory_path() / ("mapview-smallserver-" + std::to_string(::getpid()));
-    fs::create_directories(folder / "images");
-    fs::path program = folder / "mapview";
-    fs::copy_file(VIEWER, program, fs::copy_options::overwrite_existing);
+    ViewerFolder folder("smallserver");
     // 4096 x 4096 in 8-bit RLE that ends at once: 62 bytes on disk.
-    std::vector<std::uint8_t> huge = testing_support::BmpBuilder()
-                                         .file_header(58)
-                                         .info_header(4096, 4096, 8, 1, 1)
-                                         .color(0)
-                                         .raw({ 0, 1 })
-                                         .bytes;
-    std::ofstream(folder / "images/0.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
-    viewer = session.launch(program.string());
+    folder.write_tile(0, testing_support::BmpBuilder().file_header(58).info_header(4096, 4096, 8, 1, 1).color(0).raw({ 0, 1 }).bytes);
+    viewer = session.launch(folder.copy_viewer());
 
     Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; }, 30s);
     ASSERT_NE(box, None) << "no error box; the viewer " << (viewer->running() ? "runs" : "has ended");
@@ -240,7 +226,6 @@ TEST_F(SmallServerTest, TileTheServerCannotHoldIsReportedAndTheViewerGoesOn)
     EXPECT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
-    fs::remove_all(folder);
 }
 
 // A screen without TrueColor or DirectColor shows no tiles; the viewer
@@ -255,17 +240,14 @@ protected:
 
 TEST_F(PaletteScreenTest, ViewerRunsAndSaysOnceWhyNoTilesShow)
 {
-    fs::path errors = fs::temp_directory_path() / ("mapview-stderr-" + std::to_string(::getpid()));
-    viewer = session.launch("/bin/sh", {}, { "-c", "exec \"$0\" 2>\"$1\"", VIEWER, errors.string() });
+    ViewerFolder folder("palette");
+    viewer = folder.launch_keeping_errors(session, VIEWER);
     Window window = wait_for_main_window();
     ASSERT_NE(window, None);
     EXPECT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
-    std::ifstream file(errors);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "mapview: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n");
-    fs::remove(errors);
+    EXPECT_EQ(folder.error_text(), "mapview: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n");
 }
 
 }

@@ -26,10 +26,13 @@ protected:
     }
     void TearDown() override
     {
+        // A test that moved into the folder leaves it for where the run began.
+        fs::current_path(starting_folder);
         fs::remove_all(folder);
         Application->use_window_system(nullptr);
     }
 
+    const fs::path starting_folder = fs::current_path();
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
         std::string path = (folder / name).string();
@@ -118,7 +121,6 @@ TEST_F(BitmapLoadTest, UnopenableFilesNameTheAbsolutePathAndTheSystemText)
     std::string fifo = (folder / "fifo.bmp").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(load_message(fifo, bitmap), "Cannot open file \"" + fifo + "\". No such device");
-    fs::current_path("/");
 }
 
 }

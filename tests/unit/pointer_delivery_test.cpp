@@ -17,7 +17,7 @@ constexpr auto L = PhysicalButton::Left;
 constexpr auto M = PhysicalButton::Middle;
 constexpr auto R = PhysicalButton::Right;
 constexpr auto Other = PhysicalButton::Other;
-constexpr auto None = PhysicalButton::Other;
+constexpr auto NO_BUTTON = PhysicalButton::Other;
 
 struct Row {
     const char* what;
@@ -45,14 +45,14 @@ TEST(PointerDelivery, LeftPressCapturesUntilTheLeftRelease)
 {
     PointerRouter router;
     play({
-             { "move inside", Move, None, 10, 10, true, true },
-             { "move outside, no button", Move, None, -5, 10, false, false },
+             { "move inside", Move, NO_BUTTON, 10, 10, true, true },
+             { "move outside, no button", Move, NO_BUTTON, -5, 10, false, false },
              { "left press", Press, L, 10, 10, true, true },
-             { "move outside while captured", Move, None, -40, 600, false, true },
+             { "move outside while captured", Move, NO_BUTTON, -40, 600, false, true },
              { "right press outside while captured", Press, R, -40, 600, false, true },
              { "right release outside while captured", Release, R, -40, 600, false, true },
              { "left release outside ends the capture", Release, L, -40, 600, false, true },
-             { "move outside after the capture", Move, None, -41, 600, false, false },
+             { "move outside after the capture", Move, NO_BUTTON, -41, 600, false, false },
          },
         router);
     EXPECT_FALSE(router.captured());
@@ -63,8 +63,8 @@ TEST(PointerDelivery, RightAndMiddleTakeNoCapture)
     PointerRouter router;
     play({
              { "right press inside", Press, R, 100, 100, true, true },
-             { "move inside", Move, None, 470, 100, true, true },
-             { "move outside", Move, None, 490, 100, false, false },
+             { "move inside", Move, NO_BUTTON, 470, 100, true, true },
+             { "move outside", Move, NO_BUTTON, 490, 100, false, false },
              { "right release outside", Release, R, 490, 100, false, false },
              { "middle press inside", Press, M, 5, 5, true, true },
              { "middle release inside", Release, M, 5, 5, true, true },
