@@ -3,6 +3,7 @@
 // to keep no records, with the heap allocations they make counted.
 #include "Unit1.h"
 #include "bmp_builder.h"
+#include "fake_files_and_clock.h"
 #include "fake_window_system.h"
 
 #include <atomic>
@@ -15,18 +16,16 @@ namespace {
 std::atomic<long> g_allocations { 0 };
 
 testing_support::FakeLog g_log;
-testing_support::FakeWindowSystem* g_system = nullptr;
 
 void create_view()
 {
     if (Form1)
         return;
     g_log.keep_records = false;
-    auto system = std::make_unique<testing_support::FakeWindowSystem>(g_log);
-    g_system = system.get();
-    Application->use_window_system(std::move(system));
+    Application->use_window_system(std::make_unique<testing_support::FakeWindowSystem>(g_log));
     platform::FileContents tile { 0, false, testing_support::solid_tile_file(0x336699) };
-    g_system->files = [tile](const std::string&) { return tile; };
+    static testing_support::FakeFilesAndClock files;
+    files.files = [tile](const std::string&) { return tile; };
     Application->CreateForm(Form1);
 }
 

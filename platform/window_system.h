@@ -91,9 +91,6 @@ public:
     virtual void release_pointer_capture() = 0;
 };
 
-using FileContents = bmp::FileContents;
-using OpenedFile = bmp::OpenedFile;
-
 // The display server cannot hold a picture.
 struct ServerOutOfResources : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -124,13 +121,6 @@ public:
     virtual void report_session_end(std::function<void()> ended) { (void)ended; }
     // Waits for the next events and dispatches them.
     virtual void wait_and_dispatch() = 0;
-
-    // The rest of the system beneath the windows. These read the real files
-    // and clock; fakes give their own.
-    // A regular file of at most max_bytes, to read from (bmp::open_file).
-    virtual OpenedFile open_file(const std::string& path, std::uint64_t max_bytes);
-    // Milliseconds since the system started, the clock Randomize seeds from.
-    virtual std::uint32_t milliseconds_since_start();
 };
 
 }

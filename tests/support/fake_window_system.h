@@ -111,21 +111,8 @@ public:
         m_log.events.push_back("box:" + caption + ":" + text);
     }
     void wait_and_dispatch() override { }
-    platform::OpenedFile open_file(const std::string& path, std::uint64_t max_bytes) override
-    {
-        return files ? bmp::opened_from(files(path)) : WindowSystem::open_file(path, max_bytes);
-    }
-    std::uint32_t milliseconds_since_start() override
-    {
-        ++clock_reads;
-        return clock_ms;
-    }
 
     FakeTimer* last_timer = nullptr;
-    // The files a test gives; the real ones when empty.
-    std::function<platform::FileContents(const std::string& path)> files;
-    std::uint32_t clock_ms = 4242;
-    int clock_reads = 0;
 
 private:
     FakeLog& m_log;

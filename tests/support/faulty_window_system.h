@@ -74,11 +74,6 @@ public:
     }
     void wait_and_dispatch() override { m_real->wait_and_dispatch(); }
     void report_session_end(std::function<void()> ended) override { m_real->report_session_end(std::move(ended)); }
-    platform::OpenedFile open_file(const std::string& path, std::uint64_t max_bytes) override
-    {
-        return m_real->open_file(path, max_bytes);
-    }
-    std::uint32_t milliseconds_since_start() override { return m_real->milliseconds_since_start(); }
 
     Faults& faults() { return m_faults; }
 

@@ -19,7 +19,7 @@ class BitmapLoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The fake window system reads the real files.
+        // The tiles are real files, read through the system's own files.
         Application->use_window_system(std::make_unique<testing_support::FakeWindowSystem>(log));
         folder = fs::temp_directory_path() / ("mapview-load-" + std::to_string(::getpid()));
         fs::create_directories(folder);

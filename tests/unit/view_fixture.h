@@ -5,6 +5,7 @@
 
 #include "Unit1.h"
 #include "bmp_builder.h"
+#include "fake_files_and_clock.h"
 #include "fake_window_system.h"
 #include "faulty_window_system.h"
 
@@ -47,7 +48,7 @@ protected:
         auto system = std::make_unique<FaultyWindowSystem>(std::move(fake), Faults {});
         faults = &system->faults();
         Application->use_window_system(std::move(system));
-        fake_system->files = [this](const std::string& path) {
+        fake_files.files = [this](const std::string& path) {
             log.events.push_back("load:" + path);
             platform::FileContents file;
             // Two bytes are too few for a bitmap: "Stream read error".
@@ -70,6 +71,7 @@ protected:
 
     FakeLog log;
     FakeWindowSystem* fake_system = nullptr;
+    FakeFilesAndClock fake_files;
     Faults* faults = nullptr;
     std::string failing_file;
 };
