@@ -25,7 +25,6 @@ public:
     std::optional<PointerDelivery> route(const PointerInput& input);
     // The capture ends without a release (an error box opened).
     void cancel_capture() { m_captured = false; }
-    bool captured() const { return m_captured; }
 
 private:
     bool m_captured = false;

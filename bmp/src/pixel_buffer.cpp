@@ -103,9 +103,4 @@ void PixelBuffer::release()
     m_mapped_bytes = 0;
 }
 
-bool operator==(const PixelBuffer& a, const std::vector<std::uint32_t>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
-}
-
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bmp/bmp_decode.h"
 #include "bmp_builder.h"
+#include "pixel_buffer_equality.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // against pixels the test encodes itself.
 #include "bmp/bmp_decode.h"
 #include "bmp_builder.h"
+#include "pixel_buffer_equality.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -52,10 +52,10 @@ TEST(PointerDelivery, LeftPressCapturesUntilTheLeftRelease)
              { "right press outside while captured", Press, R, -40, 600, false, true },
              { "right release outside while captured", Release, R, -40, 600, false, true },
              { "left release outside ends the capture", Release, L, -40, 600, false, true },
+             // No capture is left: a move outside reaches nothing.
              { "move outside after the capture", Move, NO_BUTTON, -41, 600, false, false },
          },
         router);
-    EXPECT_FALSE(router.captured());
 }
 
 TEST(PointerDelivery, RightAndMiddleTakeNoCapture)
@@ -69,9 +69,10 @@ TEST(PointerDelivery, RightAndMiddleTakeNoCapture)
              { "middle press inside", Press, M, 5, 5, true, true },
              { "middle release inside", Release, M, 5, 5, true, true },
              { "middle press outside", Press, M, -5, 5, false, false },
+             // No capture was taken: a move outside reaches nothing.
+             { "move outside afterwards", Move, NO_BUTTON, -5, 5, false, false },
          },
         router);
-    EXPECT_FALSE(router.captured());
 }
 
 TEST(PointerDelivery, FurtherButtonsAndCancelledCapturesCallNothing)

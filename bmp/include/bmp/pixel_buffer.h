@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace bmp {
 
@@ -40,8 +39,6 @@ public:
     iterator end() { return m_data + m_size; }
     const_iterator begin() const { return m_data; }
     const_iterator end() const { return m_data + m_size; }
-
-    friend bool operator==(const PixelBuffer& a, const std::vector<std::uint32_t>& b);
 
 private:
     void release();
