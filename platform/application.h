@@ -48,7 +48,6 @@ public:
 
     // The window system, opened on first use with the start-up's opener.
     platform::WindowSystem& window_system();
-    platform::WindowSystem* active_window_system() const { return m_window_system.get(); }
     void use_window_system(std::unique_ptr<platform::WindowSystem> system);
 
     const std::string ExeName;

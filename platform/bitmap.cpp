@@ -76,7 +76,6 @@ void TBitmap::assign_picture(bmp::Picture picture, int width, int height)
     m_height = height;
     m_held_width = picture.width;
     m_held_height = picture.height;
-    platform::WindowSystem* system = Application->active_window_system();
-    if (system && !picture.empty())
-        m_native = system->upload_picture(picture);
+    if (!picture.empty())
+        m_native = Application->window_system().upload_picture(picture);
 }
