@@ -50,24 +50,17 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
-    assign_picture({});
+    assign_picture({}, 0, 0);
     bmp::DecodeResult result = platform::read_bitmap_file(FileName, m_shown_part);
     try {
         assign_picture(std::move(result.picture), result.width, result.height);
     } catch (const platform::ServerOutOfResources&) {
-        assign_picture({});
+        assign_picture({}, 0, 0);
         throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
     }
 }
 
 void TBitmap::LimitToShownPart(int width, int height) { m_shown_part = { width, height }; }
-
-void TBitmap::assign_picture(bmp::Picture picture)
-{
-    int width = picture.width;
-    int height = picture.height;
-    assign_picture(std::move(picture), width, height);
-}
 
 void TBitmap::assign_picture(bmp::Picture picture, int width, int height)
 {

@@ -47,11 +47,10 @@ public:
     int held_height() const override { return m_held_height; }
     const platform::NativePicture* native() const override { return m_native.get(); }
 
+private:
     // Takes the decoded part of a picture whose whole size is width x height.
     void assign_picture(bmp::Picture picture, int width, int height);
-    void assign_picture(bmp::Picture picture);
 
-private:
     bmp::Region m_shown_part;
     int m_width = 0;
     int m_height = 0;

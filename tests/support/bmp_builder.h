@@ -51,14 +51,22 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-// A 60 x 60 tile of one colour (0x00RRGGBB), as a 24-bit bitmap file.
-inline std::vector<std::uint8_t> solid_tile_file(std::uint32_t rgb)
+// A picture of one colour (0x00RRGGBB), as a 24-bit bitmap file.
+inline std::vector<std::uint8_t> solid_bitmap_file(int width, int height, std::uint32_t rgb)
 {
     BmpBuilder file;
-    file.file_header(54).info_header(60, 60, 24);
-    for (int pixel = 0; pixel < 60 * 60; ++pixel)
-        file.u8(rgb & 0xFF).u8((rgb >> 8) & 0xFF).u8((rgb >> 16) & 0xFF);
+    file.file_header(54).info_header(width, height, 24);
+    for (int row = 0; row < height; ++row) {
+        for (int pixel = 0; pixel < width; ++pixel)
+            file.u8(rgb & 0xFF).u8((rgb >> 8) & 0xFF).u8((rgb >> 16) & 0xFF);
+        // Rows fill whole 4-byte words.
+        for (int pad = width * 3; pad % 4 != 0; ++pad)
+            file.u8(0);
+    }
     return file.bytes;
 }
+
+// A 60 x 60 tile of one colour.
+inline std::vector<std::uint8_t> solid_tile_file(std::uint32_t rgb) { return solid_bitmap_file(60, 60, rgb); }
 
 }

@@ -77,7 +77,7 @@ TEST_F(BitmapLoadTest, FailuresGiveTheLoadMessagesAndLeaveTheBitmapEmpty)
     };
     for (const Case& c : cases) {
         TBitmap bitmap;
-        bitmap.assign_picture(testing_support::solid_picture(1, 1, 0));
+        ASSERT_EQ(load_message(write("before.bmp", good), bitmap), "");
         EXPECT_EQ(load_message(write(c.name, c.bytes), bitmap), c.message) << c.name;
         EXPECT_EQ(bitmap.Empty(), *c.message != '\0') << c.name;
     }

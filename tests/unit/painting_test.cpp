@@ -106,8 +106,10 @@ TEST_F(PaintingTest, SurfaceFailureSkipsTheRestOfTheTickAndIsReported)
 // nothing, yet the title follows the status line.
 TEST_F(PaintingTest, EmptyTilesDrawNothingButTheTitleFollows)
 {
+    // A tile file of 0 bytes loads as an empty tile.
+    fake_files.files = [](const std::string&) { return platform::FileContents {}; };
     for (TBitmap* tile : Tiles)
-        tile->assign_picture({});
+        tile->LoadFromFile("empty.bmp");
     tick();
     EXPECT_TRUE(log.copies.empty());
     EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "obtain"), 0);
@@ -116,7 +118,10 @@ TEST_F(PaintingTest, EmptyTilesDrawNothingButTheTitleFollows)
 
 TEST_F(PaintingTest, LargerTileIsCopiedWholeAtItsOwnSize)
 {
-    Tiles[0]->assign_picture(testing_support::solid_picture(70, 65, 0));
+    fake_files.files = [](const std::string&) {
+        return platform::FileContents { 0, false, testing_support::solid_bitmap_file(70, 65, 0) };
+    };
+    Tiles[0]->LoadFromFile("larger.bmp");
     for (auto& column : Map) {
         for (std::int32_t& cell : column)
             cell = 1;

@@ -13,15 +13,6 @@
 
 namespace testing_support {
 
-inline bmp::Picture solid_picture(int width, int height, std::uint32_t color)
-{
-    bmp::Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.assign(static_cast<std::size_t>(width) * height, color);
-    return picture;
-}
-
 inline void reset_view_state()
 {
     Form1 = nullptr;
