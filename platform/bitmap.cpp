@@ -53,7 +53,7 @@ void TBitmap::LoadFromFile(const std::string& FileName)
     assign_picture({}, 0, 0);
     bmp::DecodeResult result = platform::read_bitmap_file(FileName, m_shown_part);
     try {
-        assign_picture(std::move(result.picture), result.width, result.height);
+        assign_picture(result.picture, result.width, result.height);
     } catch (const platform::ServerOutOfResources&) {
         assign_picture({}, 0, 0);
         throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
@@ -62,7 +62,7 @@ void TBitmap::LoadFromFile(const std::string& FileName)
 
 void TBitmap::LimitToShownPart(int width, int height) { m_shown_part = { width, height }; }
 
-void TBitmap::assign_picture(bmp::Picture picture, int width, int height)
+void TBitmap::assign_picture(const bmp::Picture& picture, int width, int height)
 {
     m_native.reset();
     m_width = width;

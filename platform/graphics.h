@@ -49,7 +49,7 @@ public:
 
 private:
     // Takes the decoded part of a picture whose whole size is width x height.
-    void assign_picture(bmp::Picture picture, int width, int height);
+    void assign_picture(const bmp::Picture& picture, int width, int height);
 
     bmp::Region m_shown_part;
     int m_width = 0;
