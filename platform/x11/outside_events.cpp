@@ -22,7 +22,8 @@ namespace platform {
 namespace {
 
 // A window destroyed from outside, until the server has answered every
-// request that may still name it.
+// request that may still name it: until then, the errors that name it or
+// that its destruction caused are no news.
 struct ForgottenWindow {
     Window window;
     // The requests made before the program heard of it: [first, end) of
@@ -33,19 +34,6 @@ struct ForgottenWindow {
     unsigned long let_go_at = 0;
 };
 std::vector<ForgottenWindow> g_forgotten;
-
-// Drops the windows that no request in flight can name any more.
-void prune_forgotten()
-{
-    unsigned long answered = LastKnownRequestProcessed(fl_display);
-    for (ForgottenWindow& gone : g_forgotten) {
-        if (gone.let_go_at == 0 && !fl_find(gone.window))
-            gone.let_go_at = NextRequest(fl_display);
-    }
-    std::erase_if(g_forgotten, [&](const ForgottenWindow& gone) {
-        return gone.let_go_at != 0 && answered >= gone.let_go_at && answered >= gone.heard_at;
-    });
-}
 
 void destroyed_from_outside(Fl_Window* window, Window gone, unsigned long destroyed_at)
 {
@@ -75,11 +63,22 @@ int on_system_event(void* event, void*)
 
 }
 
+void forget_settled_windows()
+{
+    unsigned long answered = LastKnownRequestProcessed(fl_display);
+    for (ForgottenWindow& gone : g_forgotten) {
+        if (gone.let_go_at == 0 && !fl_find(gone.window))
+            gone.let_go_at = NextRequest(fl_display);
+    }
+    std::erase_if(g_forgotten, [&](const ForgottenWindow& gone) {
+        return gone.let_go_at != 0 && answered >= gone.let_go_at && answered >= gone.heard_at;
+    });
+}
+
 void watch_outside_events() { Fl::add_system_handler(on_system_event, nullptr); }
 
 bool caused_by_outside_destruction(const XErrorEvent& error)
 {
-    prune_forgotten();
     for (const ForgottenWindow& gone : g_forgotten) {
         if (error.resourceid == gone.window || (error.serial >= gone.destroyed_at && error.serial < gone.heard_at))
             return true;

@@ -14,7 +14,12 @@ namespace platform {
 void watch_outside_events();
 
 // Whether an X error is one that a window destroyed by another client was
-// expected to cause, and so no news.
+// expected to cause, and so no news. Asked once the events read before the
+// error have been handled.
 bool caused_by_outside_destruction(const XErrorEvent& error);
+
+// Drops the windows destroyed from outside that no request in flight can
+// name any more, once the errors read so far have been asked about.
+void forget_settled_windows();
 
 }

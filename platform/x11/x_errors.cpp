@@ -3,9 +3,11 @@
 
 #include "outside_events.h"
 
+#include <FL/Fl.H>
 #include <cassert>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -15,20 +17,36 @@ std::string g_application_title;
 // Where the errors of the open check or mute go; none is open when null.
 int* g_collector = nullptr;
 
-int on_x_error(Display* display, XErrorEvent* error)
+// Errors wait here until the events read before them have been handled:
+// the DestroyNotify that explains an error comes before it, but may not
+// have been handled yet when the error is read.
+std::vector<XErrorEvent> g_pending;
+
+int on_x_error(Display*, XErrorEvent* error)
 {
     if (g_collector) {
         if (*g_collector == Success)
             *g_collector = error->error_code;
         return 0;
     }
-    if (caused_by_outside_destruction(*error))
-        return 0;
-    char text[256] = "";
-    XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", g_application_title.c_str(), text, error->request_code,
-        error->minor_code);
+    g_pending.push_back(*error);
     return 0;
+}
+
+// Called by the toolkit before it waits for events, when it has handled
+// every event read so far.
+void report_pending_errors(void*)
+{
+    for (XErrorEvent& error : g_pending) {
+        if (caused_by_outside_destruction(error))
+            continue;
+        char text[256] = "";
+        XGetErrorText(error.display, error.error_code, text, sizeof text);
+        std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", g_application_title.c_str(), text,
+            error.request_code, error.minor_code);
+    }
+    g_pending.clear();
+    forget_settled_windows();
 }
 
 // Xlib ends the process when this returns; nothing more can be done over a
@@ -62,6 +80,7 @@ void install_x_error_handler(const std::string& application_title)
     g_application_title = application_title;
     XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_connection_lost);
+    Fl::add_check(report_pending_errors, nullptr);
 }
 
 XErrorCheck::XErrorCheck(Display* display)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The program's answer to X protocol errors: none ends it. An error that
 // arrives while a check is open belongs to that check, and one that arrives
-// while a mute is open is dropped; one that a window destroyed by another
-// client was expected to cause is dropped too; any other is reported on
-// standard error. A lost connection ends the program at once with one line
+// while a mute is open is dropped; any other waits until the events read
+// before it have been handled, and is then dropped if a window destroyed by
+// another client was expected to cause it, or else reported on standard
+// error. A lost connection ends the program at once with one line
 // on standard error.
 #pragma once
 
