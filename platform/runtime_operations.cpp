@@ -61,5 +61,4 @@ std::string system_error_text(int error_number)
     return text;
 }
 
-
 }

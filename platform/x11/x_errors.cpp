@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 std::string g_application_title;
-// Where the errors of the open check or mute go; none is open when null.
+// Where the errors of the open check (or mute) go; none is open when null.
 int* g_collector = nullptr;
 
 // Errors wait here until the events read before them have been handled:
@@ -59,20 +59,6 @@ int on_connection_lost(Display* display)
     ::_exit(1);
 }
 
-// Errors of earlier requests are not the collector's.
-void open_collector(Display* display, int* collector)
-{
-    XSync(display, False);
-    assert(!g_collector && "X error checks and mutes do not nest");
-    g_collector = collector;
-}
-
-void close_collector(Display* display)
-{
-    XSync(display, False);
-    g_collector = nullptr;
-}
-
 }
 
 void install_x_error_handler(const std::string& application_title)
@@ -86,23 +72,22 @@ void install_x_error_handler(const std::string& application_title)
 XErrorCheck::XErrorCheck(Display* display)
     : m_display(display)
 {
-    open_collector(m_display, &m_first_error);
+    // Errors of earlier requests are not this check's.
+    XSync(m_display, False);
+    assert(!g_collector && "X error checks and mutes do not nest");
+    g_collector = &m_first_error;
 }
 
-XErrorCheck::~XErrorCheck() { close_collector(m_display); }
+XErrorCheck::~XErrorCheck()
+{
+    XSync(m_display, False);
+    g_collector = nullptr;
+}
 
 int XErrorCheck::first_error()
 {
     XSync(m_display, False);
     return m_first_error;
 }
-
-XErrorMute::XErrorMute(Display* display)
-    : m_display(display)
-{
-    open_collector(m_display, &m_dropped);
-}
-
-XErrorMute::~XErrorMute() { close_collector(m_display); }
 
 }

@@ -37,17 +37,16 @@ private:
 };
 
 // Drops the errors of the requests made while it lives, for requests whose
-// failure is known to be no news.
+// failure is known to be no news: a check whose answer is never asked.
 class XErrorMute {
 public:
-    explicit XErrorMute(Display* display);
-    ~XErrorMute();
-    XErrorMute(const XErrorMute&) = delete;
-    XErrorMute& operator=(const XErrorMute&) = delete;
+    explicit XErrorMute(Display* display)
+        : m_dropped(display)
+    {
+    }
 
 private:
-    Display* m_display;
-    int m_dropped = Success;
+    XErrorCheck m_dropped;
 };
 
 }
