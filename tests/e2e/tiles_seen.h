@@ -37,6 +37,13 @@ inline TilePixels read_tile(int number)
     return tile;
 }
 
+// The three tiles, read once for all the looks a test takes.
+inline const std::vector<TilePixels>& expected_tiles()
+{
+    static const std::vector<TilePixels> tiles = { read_tile(0), read_tile(1), read_tile(2) };
+    return tiles;
+}
+
 struct CellsSeen {
     int cells = 0; // whole or cut by the window's edges
     int tiles = 0; // of them, those that are exactly one of the tiles
@@ -48,7 +55,7 @@ struct CellsSeen {
 // offset (mx, my).
 inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, int my)
 {
-    std::vector<TilePixels> tiles = { read_tile(0), read_tile(1), read_tile(2) };
+    const std::vector<TilePixels>& tiles = expected_tiles();
     CellsSeen seen;
     if (pixels.size() != 480u * 480u)
         return seen;
@@ -81,8 +88,8 @@ inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, in
 // cells seen.
 inline int expect_cells_are_tiles(const std::vector<std::uint32_t>& pixels, int mx, int my)
 {
-    for (int number = 0; number < 3; ++number)
-        EXPECT_EQ(read_tile(number).width, 60);
+    for (const TilePixels& tile : expected_tiles())
+        EXPECT_EQ(tile.width, 60);
     EXPECT_EQ(pixels.size(), 480u * 480u);
     CellsSeen seen = cells_seen(pixels, mx, my);
     EXPECT_EQ(seen.tiles, seen.cells) << "cell " << seen.first_other << " is none of the tiles";
