@@ -5,6 +5,7 @@
 #include "bmp_builder.h"
 #include "fake_files_and_clock.h"
 #include "fake_window_system.h"
+#include "test_application.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -22,7 +23,8 @@ void create_view()
     if (Form1)
         return;
     g_log.keep_records = false;
-    Application->use_window_system(std::make_unique<testing_support::FakeWindowSystem>(g_log));
+    static testing_support::TestApplication application(
+        std::make_unique<testing_support::FakeWindowSystem>(g_log));
     platform::FileContents tile { 0, false, testing_support::solid_tile_file(0x336699) };
     static testing_support::FakeFilesAndClock files;
     files.files = [tile](const std::string&) { return tile; };

@@ -114,11 +114,6 @@ platform::WindowSystem& TApplication::window_system()
     return *m_window_system;
 }
 
-void TApplication::use_window_system(std::unique_ptr<platform::WindowSystem> system)
-{
-    m_window_system = std::move(system);
-}
-
 namespace platform {
 
 void set_window_system_opener(WindowSystemOpener opener) { g_window_system_opener = opener; }

@@ -48,7 +48,6 @@ public:
 
     // The window system, opened on first use with the start-up's opener.
     platform::WindowSystem& window_system();
-    void use_window_system(std::unique_ptr<platform::WindowSystem> system);
 
     const std::string ExeName;
     const std::string Title;

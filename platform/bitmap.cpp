@@ -52,23 +52,21 @@ void TBitmap::LoadFromFile(const std::string& FileName)
 {
     assign_picture({}, 0, 0);
     bmp::DecodeResult result = platform::read_bitmap_file(FileName, m_shown_part);
-    try {
-        assign_picture(result.picture, result.width, result.height);
-    } catch (const platform::ServerOutOfResources&) {
-        assign_picture({}, 0, 0);
-        throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
-    }
+    assign_picture(result.picture, result.width, result.height);
 }
 
 void TBitmap::LimitToShownPart(int width, int height) { m_shown_part = { width, height }; }
 
+// The old picture goes first, so that the server can hold the new one; a
+// picture the server refuses leaves the bitmap empty.
 void TBitmap::assign_picture(const bmp::Picture& picture, int width, int height)
 {
     m_native.reset();
+    m_width = m_height = m_held_width = m_held_height = 0;
+    if (!picture.empty())
+        m_native = Application->window_system().upload_picture(picture);
     m_width = width;
     m_height = height;
     m_held_width = picture.width;
     m_held_height = picture.height;
-    if (!picture.empty())
-        m_native = Application->window_system().upload_picture(picture);
 }

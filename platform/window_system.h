@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace platform {
@@ -91,11 +90,6 @@ public:
     virtual void release_pointer_capture() = 0;
 };
 
-// The display server cannot hold a picture.
-struct ServerOutOfResources : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // The resolution the stored window definitions are made at, and the one a
 // screen that tells no size of its own is taken at.
 inline constexpr int DESIGN_PIXELS_PER_INCH = 96;
@@ -110,7 +104,7 @@ public:
     // system always has one; the tests' fault decorator does not).
     virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
     // nullptr when the system keeps no server-side pictures; raises
-    // ServerOutOfResources when the server cannot hold this one.
+    // EOutOfResources when the server cannot hold this one.
     virtual std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) = 0;
     // A modal box that keeps dispatching the thread's events until OK, or
     // until the session ends.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "server_picture.h"
+// The reader's names come before X11's macros, which define None.
+#include "bmp/bmp_failure.h"
 
+#include "../exceptions.h"
+#include "server_picture.h"
 #include "x_errors.h"
 
 #include <FL/x.H>
@@ -79,7 +82,9 @@ std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp
     XDestroyImage(image);
     if (int error = check.first_error(); error != Success) {
         XFreePixmap(display, pixmap);
-        throw ServerOutOfResources(error == BadAlloc ? "the X server is out of memory" : "the X server refused a picture");
+        // A refused picture is the server's lack of room whatever the
+        // error's code: the tile is shown as one that is out of resources.
+        throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
     }
     return std::make_unique<ServerPicture>(display, pixmap);
 }

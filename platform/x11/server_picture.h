@@ -26,7 +26,7 @@ private:
     Pixmap m_pixmap;
 };
 
-// Raises ServerOutOfResources when the server cannot hold the picture.
+// Raises EOutOfResources when the server cannot hold the picture.
 std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture);
 
 // True for the visuals whose pixels carry their colour in bit fields

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
 #include "fake_window_system.h"
+#include "test_application.h"
 #include "view_fixture.h"
 #include "windowing_layer.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ protected:
     void SetUp() override
     {
         // The tiles are real files, read through the system's own files.
-        Application->use_window_system(std::make_unique<testing_support::FakeWindowSystem>(log));
+        application.emplace(std::make_unique<testing_support::FakeWindowSystem>(log));
         folder = fs::temp_directory_path() / ("mapview-load-" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
@@ -29,9 +31,10 @@ protected:
         // A test that moved into the folder leaves it for where the run began.
         fs::current_path(starting_folder);
         fs::remove_all(folder);
-        Application->use_window_system(nullptr);
+        application.reset();
     }
 
+    std::optional<testing_support::TestApplication> application;
     const fs::path starting_folder = fs::current_path();
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {

@@ -8,8 +8,10 @@
 #include "fake_files_and_clock.h"
 #include "fake_window_system.h"
 #include "faulty_window_system.h"
+#include "test_application.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace testing_support {
 
@@ -38,7 +40,7 @@ protected:
         fake_system = fake.get();
         auto system = std::make_unique<FaultyWindowSystem>(std::move(fake), Faults {});
         faults = &system->faults();
-        Application->use_window_system(std::move(system));
+        application.emplace(std::move(system));
         fake_files.files = [this](const std::string& path) {
             log.events.push_back("load:" + path);
             platform::FileContents file;
@@ -55,7 +57,7 @@ protected:
     {
         delete Form1;
         reset_view_state();
-        Application->use_window_system(nullptr);
+        application.reset();
     }
 
     void create_form() { Application->CreateForm(Form1); }
@@ -65,6 +67,7 @@ protected:
     FakeFilesAndClock fake_files;
     Faults* faults = nullptr;
     std::string failing_file;
+    std::optional<TestApplication> application;
 };
 
 // The view with Form1 created and the log of its creation cleared.
