@@ -3,7 +3,6 @@
 // implements it for the program; tests put in fakes.
 #pragma once
 
-#include "bmp/bmp_file.h"
 #include "bmp/picture.h"
 
 #include <cstdint>
