@@ -4,10 +4,29 @@
 #   setup.sh run      what building and running the viewer needs
 #   setup.sh package  that, and what building its Debian package needs
 #   setup.sh test     all of that, and what the tests and checks need
-# apt's progress is printed a line per step.
+# apt's progress is printed a line per step. The toolkit's development
+# package is the one installed, whichever series it is (the two conflict, and
+# set-up never removes one); on a machine with neither, 1.4 where the
+# release has it (Debian 13), 1.3 otherwise (Debian 12).
 set -euo pipefail
 
-RUN_PACKAGES=(cmake make g++ libfltk1.3-dev libx11-dev)
+# Whole outputs are matched, not piped to grep -q, which could end the
+# writer early and fail the pipe.
+installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
+
+has_candidate() { [[ $(apt-cache policy "$@" 2>/dev/null) =~ Candidate:\ [0-9] ]]; }
+
+toolkit_package() {
+  local series
+  for series in 1.4 1.3; do
+    installed "libfltk$series-dev" && { echo "libfltk$series-dev"; return; }
+  done
+  # A new machine's apt may not have read the package lists yet.
+  has_candidate libfltk1.4-dev libfltk1.3-dev || apt-get update -qq -o Acquire::Retries=3 >&2
+  if has_candidate libfltk1.4-dev; then echo libfltk1.4-dev; else echo libfltk1.3-dev; fi
+}
+
+RUN_PACKAGES=(cmake make g++ "$(toolkit_package)" libx11-dev)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
 TEST_PACKAGES=(
@@ -25,9 +44,7 @@ esac
 
 missing=()
 for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
+  installed "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

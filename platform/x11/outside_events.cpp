@@ -5,13 +5,13 @@
 #include "message_boxes.h"
 
 #include <FL/Fl.H>
-#include <FL/x.H>
+#include <FL/platform.H>
 #include <algorithm>
 #include <vector>
 
 // A window that another client destroys is gone from the server at once;
 // the program hears of it only with the DestroyNotify that follows. FLTK
-// must not see that event: it would make the window anew, and FLTK 1.3
+// must not see that event: it would make the window anew, and FLTK
 // crashes doing so. Meanwhile and afterwards requests that name the window
 // fail, and so does whatever the program asked between the destruction and
 // hearing of it (drawing the window, say, or a box's text picture, which

@@ -6,7 +6,7 @@
 #include "server_picture.h"
 #include "x_errors.h"
 
-#include <FL/x.H>
+#include <FL/platform.H>
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window_manager.h"
 
-#include <FL/x.H>
+#include <FL/platform.H>
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <algorithm>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "x11_window_system.h"
 
+#include "fltk_series.h"
 #include "fltk_timer.h"
 #include "form_window.h"
 #include "message_boxes.h"
@@ -12,7 +13,7 @@
 #include "x_errors.h"
 
 #include <FL/Fl.H>
-#include <FL/x.H>
+#include <FL/platform.H>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,9 @@ void X11WindowSystem::connect()
         std::exit(1);
     }
     m_connected = true;
+    open_toolkit_on(display);
+    // After the toolkit, which may set handlers of its own as it opens.
     install_x_error_handler(m_application_title);
-    fl_open_display(display);
     prepare_message_boxes();
     watch_outside_events();
     if (fl_visual->c_class == DirectColor)

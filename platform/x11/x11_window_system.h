@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The window system of the program: FLTK 1.3 over an X display. It
+// The window system of the program: FLTK (1.3 or 1.4) over an X display. It
 // connects and wires the rooms beside it: the toolkit's timer, the form
 // windows, the message boxes, the window manager, the other clients' events,
 // the X errors and the pictures the server holds.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
+#include "silent_wayland_socket.h"
 #include "viewer_folder.h"
 
 #include <cstdlib>
@@ -29,6 +30,22 @@ TEST_F(WindowTest, OpensTheFixedWindowAndShowsTheStatusLine)
     EXPECT_EQ(session.wait_for_title(window, is_status_line), status_line(0, 0, 0, 0));
     // The title changes; the icon name keeps the application title.
     EXPECT_EQ(session.icon_name(window), "mapview");
+}
+
+// In a Wayland session the window still opens on X11 (Xwayland there), the
+// only place where it can place itself, even when the toolkit is asked for
+// Wayland by name; the compositor never hears from it.
+TEST_F(WindowTest, StaysOnX11InAWaylandSession)
+{
+    SilentWaylandSocket compositor;
+    std::vector<std::string> environment = compositor.session_environment();
+    environment.push_back("FLTK_BACKEND=wayland");
+    Window window = start(VIEWER, environment);
+    ASSERT_NE(window, None);
+    Geometry geometry = session.client_geometry(window);
+    EXPECT_EQ(geometry.x, LEFT);
+    EXPECT_EQ(geometry.y, TOP);
+    EXPECT_FALSE(compositor.was_connected());
 }
 
 // An unchanged status line sends nothing to the server; a new one does.
@@ -92,19 +109,23 @@ TEST(WindowScaling, ClientAreaFollowsTheDesktopsResolution)
     struct Case {
         int server_dpi;
         const char* resources;
+        std::vector<std::string> environment;
         int client_size;
     } cases[] = {
-        { 96, "Xft.dpi:\t96\n", 480 },
-        { 96, "Xft.dpi:\t120\n", 591 },
-        { 96, "Xft.antialias:\t1\nXft.dpi:\t144\n", 738 },
-        { 120, nullptr, 591 },
+        { 96, "Xft.dpi:\t96\n", {}, 480 },
+        { 96, "Xft.dpi:\t120\n", {}, 591 },
+        { 96, "Xft.antialias:\t1\nXft.dpi:\t144\n", {}, 738 },
+        { 120, nullptr, {}, 591 },
+        // The toolkit's own scale factor (FLTK 1.4) stays out of it.
+        { 96, "Xft.dpi:\t120\n", { "FLTK_SCALING_FACTOR=2" }, 591 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.server_dpi) + " dpi, " + (c.resources ? c.resources : "no resources"));
+        SCOPED_TRACE(std::to_string(c.server_dpi) + " dpi, " + (c.resources ? c.resources : "no resources")
+            + (c.environment.empty() ? "" : ", " + c.environment.front()));
         XSession session({ .dpi = c.server_dpi });
         if (c.resources)
             session.set_resources(c.resources);
-        std::unique_ptr<ChildProcess> viewer = session.launch(VIEWER);
+        std::unique_ptr<ChildProcess> viewer = session.launch(VIEWER, c.environment);
         Window window = session.wait_for_window([&](Window w) {
             std::optional<std::string> title = session.read_title(w);
             return session.class_instance(w) == "mapview" && title && *title != "mapview";
