@@ -5,7 +5,10 @@
 
 #include <FL/Fl.H>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
+#include <map>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -33,17 +36,35 @@ int on_x_error(Display*, XErrorEvent* error)
     return 0;
 }
 
+// How often each kind of error (its code and the request that failed) has
+// come. There are at most 256 × 256 × 256 kinds.
+std::map<std::tuple<int, int, int>, std::uint64_t> g_seen;
+
+// An error is reported when it first comes and again when it has come 10,
+// 100, 1000 … times, so that another client that makes the program fail
+// requests without end fills no log.
+void report(const XErrorEvent& error)
+{
+    std::uint64_t times = ++g_seen[{ error.error_code, error.request_code, error.minor_code }];
+    std::uint64_t power = 1;
+    while (power < times)
+        power *= 10;
+    if (power != times)
+        return;
+    char text[256] = "";
+    XGetErrorText(error.display, error.error_code, text, sizeof text);
+    std::string repeats = times == 1 ? "" : ", " + std::to_string(times) + " times so far";
+    std::fprintf(stderr, "%s: X error: %s (request %d.%d)%s\n", g_application_title.c_str(), text,
+        error.request_code, error.minor_code, repeats.c_str());
+}
+
 // Called by the toolkit before it waits for events, when it has handled
 // every event read so far.
 void report_pending_errors(void*)
 {
     for (XErrorEvent& error : g_pending) {
-        if (caused_by_outside_destruction(error))
-            continue;
-        char text[256] = "";
-        XGetErrorText(error.display, error.error_code, text, sizeof text);
-        std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", g_application_title.c_str(), text,
-            error.request_code, error.minor_code);
+        if (!caused_by_outside_destruction(error))
+            report(error);
     }
     g_pending.clear();
     forget_settled_windows();

@@ -4,8 +4,8 @@
 // while a mute is open is dropped; any other waits until the events read
 // before it have been handled, and is then dropped if a window destroyed by
 // another client was expected to cause it, or else reported on standard
-// error. A lost connection ends the program at once with one line
-// on standard error.
+// error: the first of a kind, and the 10th, 100th … with their count. A
+// lost connection ends the program at once with one line on standard error.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "viewer.h"
+#include "viewer_folder.h"
 
+#include <map>
 #include <random>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -58,6 +60,42 @@ TEST_F(StressTest, RandomPointerStormKeepsTheOffsetInRange)
     }
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
+// Another client sends drag-and-drop positions from a window that does not
+// exist; the toolkit answers each with a message to that window, which the
+// server refuses. Each kind of error is reported at its 1st, 10th, 100th
+// and 1000th time, not 2000 times.
+TEST_F(StressTest, ErrorsAnotherClientProvokesAreReportedWithoutFlooding)
+{
+    ViewerFolder folder("error-flood");
+    std::string program = folder.copy_viewer();
+    folder.copy_tiles();
+    viewer = folder.launch_keeping_errors(session, program);
+    Window window = wait_for_main_window();
+    ASSERT_NE(window, None);
+    Display* display = session.display();
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "XdndPosition", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0x1fffffe; // no window of this server
+    event.xclient.data.l[2] = (LEFT + 10L) << 16 | (TOP + 10L);
+    event.xclient.data.l[4] = static_cast<long>(XInternAtom(display, "XdndActionCopy", False));
+    for (int sent = 0; sent < 2000; ++sent)
+        XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    ASSERT_TRUE(session.wait_until(
+        [&] { return folder.error_text().find(", 1000 times so far") != std::string::npos; }, 20s))
+        << folder.error_text();
+    std::istringstream lines(folder.error_text());
+    std::map<std::string, int> reports;
+    for (std::string line; std::getline(lines, line);)
+        ++reports[line.substr(0, line.find(", "))];
+    for (const auto& [kind, count] : reports)
+        EXPECT_EQ(count, 4) << kind;
+    EXPECT_TRUE(viewer->running());
 }
 
 class SoakTest : public ViewerTest { };
