@@ -5,24 +5,38 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// The handler only writes to a pipe, the one thing it may safely do; the
-// event loop reads the other end.
+// The handler writes to a pipe, which the event loop reads, and sets a
+// deadline: where the loop cannot run the normal shutdown in time (it is
+// blocked on a frozen X server, a server that never finishes the
+// connection's set-up, or a file read that never returns), the deadline
+// ends the process at once, as a normal end would, with exit code 0.
 int g_pipe[2] = { -1, -1 };
 std::function<void()> g_ended;
+constexpr suseconds_t DEADLINE_US = 500'000;
 
 extern "C" void on_signal(int)
 {
     int saved = errno;
     const char byte = 1;
     [[maybe_unused]] ssize_t written = ::write(g_pipe[1], &byte, 1);
+    // A later signal does not put the deadline off.
+    itimerval left {};
+    if (::getitimer(ITIMER_REAL, &left) == 0 && left.it_value.tv_sec == 0 && left.it_value.tv_usec == 0) {
+        itimerval deadline {};
+        deadline.it_value.tv_usec = DEADLINE_US;
+        ::setitimer(ITIMER_REAL, &deadline, nullptr);
+    }
     errno = saved;
 }
+
+extern "C" void on_deadline(int) { ::_exit(0); }
 
 void on_readable(int fd, void*)
 {
@@ -33,22 +47,38 @@ void on_readable(int fd, void*)
         g_ended();
 }
 
+void handle(int number, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(number, &action, nullptr);
+}
+
+// In force from the program's start, before the display is opened, so that
+// no moment of the start-up is left to the signals' default, which kills.
+bool take_session_signals()
+{
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    handle(SIGALRM, on_deadline);
+    for (int number : { SIGTERM, SIGHUP, SIGINT })
+        handle(number, on_signal);
+    return true;
+}
+
+const bool g_taken = take_session_signals();
+
 }
 
 void watch_session_signals(std::function<void()> ended)
 {
+    static bool watched = false;
     g_ended = std::move(ended);
-    if (g_pipe[0] < 0) {
-        if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
+    if (g_taken && !watched)
         Fl::add_fd(g_pipe[0], FL_READ, on_readable);
-    }
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int number : { SIGTERM, SIGHUP, SIGINT })
-        ::sigaction(number, &action, nullptr);
+    watched = true;
 }
 
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <ostream>
 #include <unistd.h>
 
@@ -40,6 +41,24 @@ struct WayToEnd {
 
 void PrintTo(const WayToEnd& way, std::ostream* out) { *out << way.name; }
 
+// Waits until the process sits in a poll without a timeout (the system
+// call 7 on x86-64), as Xlib does while it waits for the server; the event
+// loop's waits have timeouts.
+bool wait_until_blocked_in_xlib(pid_t pid)
+{
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+        std::string number, fds, count, timeout;
+        // The timeout, an int of -1, may come sign-extended.
+        if (file >> number >> fds >> count >> timeout && number == "7"
+            && (std::stoull(timeout, nullptr, 16) & 0xffffffffu) == 0xffffffffu)
+            return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
 std::function<void(XSession&, pid_t, Window)> send(int signal_number)
 {
     return [signal_number](XSession&, pid_t viewer, Window) { ::kill(viewer, signal_number); };
@@ -62,6 +81,7 @@ TEST_P(WaysToEnd, EndWithoutACrash)
     ASSERT_NE(window, None);
     way.end(session, viewer->pid(), window);
     EXPECT_EQ(viewer->wait_exit(10s), way.exit_code);
+    ::kill(session.server_pid(), SIGCONT);
     std::string text = error_text();
     if (way.one_line_on_stderr) {
         EXPECT_EQ(text.rfind("mapview: lost the connection to the X display \"" + session_display + "\"", 0), 0u) << text;
@@ -75,6 +95,15 @@ INSTANTIATE_TEST_SUITE_P(EndingTest, WaysToEnd,
     ::testing::Values(WayToEnd { "SIGTERM", false, send(SIGTERM), 0, false },
         WayToEnd { "SIGHUP", false, send(SIGHUP), 0, false }, WayToEnd { "SIGINT", false, send(SIGINT), 0, false },
         WayToEnd { "SIGTERM while the error box is open", true, send(SIGTERM), 0, false },
+        // The X server stops answering, and the viewer's event loop is soon
+        // blocked in Xlib, waiting for it.
+        WayToEnd { "SIGTERM with the X server frozen", false,
+            [](XSession& session, pid_t viewer, Window) {
+                ::kill(session.server_pid(), SIGSTOP);
+                EXPECT_TRUE(wait_until_blocked_in_xlib(viewer));
+                ::kill(viewer, SIGTERM);
+            },
+            0, false },
         WayToEnd { "window destroyed by another client", false,
             [](XSession& session, pid_t, Window window) { session.destroy_window(window); }, 0, false },
         WayToEnd { "X server killed", false, [](XSession& session, pid_t, Window) { session.kill_server(); }, 1, true }));
@@ -102,6 +131,43 @@ TEST_F(EndingTest, ErrorBoxDestroyedByAnotherClientIsDismissed)
 }
 
 namespace {
+
+// True once the process runs the program (not the shell that starts it) and
+// catches SIGTERM.
+bool catches_sigterm(pid_t pid, const std::string& program)
+{
+    std::error_code error;
+    if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) != fs::canonical(program))
+        return false;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// A session-end signal ends the viewer with exit code 0 at any moment of its
+// start-up: as soon as its own code runs, also when the X server never
+// answers the connection.
+TEST(SignalDuringStartUp, EndsTheViewerWithExitCodeZero)
+{
+    for (bool server_frozen : { false, true }) {
+        SCOPED_TRACE(server_frozen ? "X server frozen before the start" : "at once after exec");
+        XSession session;
+        ViewerFolder folder("startup-signal");
+        if (server_frozen)
+            ::kill(session.server_pid(), SIGSTOP);
+        std::unique_ptr<ChildProcess> viewer = folder.launch_keeping_errors(session, VIEWER);
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!catches_sigterm(viewer->pid(), VIEWER) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ::kill(viewer->pid(), SIGTERM);
+        EXPECT_EQ(viewer->wait_exit(10s), 0);
+        ::kill(session.server_pid(), SIGCONT);
+        EXPECT_EQ(folder.error_text(), "");
+    }
+}
 
 // Without a display to open the viewer says which one it tried, in one
 // line, and ends with exit code 1.
