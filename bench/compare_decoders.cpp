@@ -11,60 +11,22 @@
 // the same through glibc's malloc (glibc.malloc.hugetlb=1), to show what is
 // left of the lead without it.
 #include "median.h"
+#include "whole_process.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    double milliseconds;
-    double peak_mib;
-};
-
-// Runs program FILE with its output dropped, with the environment plus
-// extra; nothing when it fails.
-std::optional<Run> run(const std::string& program, const std::string& file, const char* extra = nullptr)
-{
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable; ++variable)
-        environment.push_back(*variable);
-    if (extra)
-        environment.push_back(const_cast<char*>(extra));
-    environment.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* argv[] = { const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr };
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return std::nullopt;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return Run { elapsed.count(), usage.ru_maxrss / 1024.0 };
-}
-
 using bench::median;
+using bench::Run;
+using bench::run;
 
 struct Anchor {
     const char* name;

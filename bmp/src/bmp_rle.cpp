@@ -2,7 +2,9 @@
 #include "bmp_unpack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace bmp {
 
@@ -45,9 +47,16 @@ public:
         return m_piece[m_position - m_start + index];
     }
     void skip(std::uint64_t count) { m_position += count; }
+    // The bytes of the current piece from the position on (at least count
+    // where the stream holds them).
+    std::span<const std::uint8_t> rest_of_piece(std::size_t count)
+    {
+        has(count);
+        return m_piece.subspan(std::min<std::size_t>(m_position - m_start, m_piece.size()));
+    }
 
 private:
-    static constexpr std::size_t PIECE_BYTES = std::size_t { 1 } << 16;
+    static constexpr std::size_t PIECE_BYTES = std::size_t { 1 } << 20;
 
     ByteSource& m_source;
     std::uint64_t m_position;
@@ -82,6 +91,11 @@ private:
     void walk()
     {
         while (m_y < m_height && m_stream.has(2)) {
+            if (m_y < m_first_row || m_x >= m_picture.width) {
+                pass_unseen_runs();
+                if (!m_stream.has(2))
+                    break;
+            }
             std::uint8_t count = m_stream.at(0);
             std::uint8_t value = m_stream.at(1);
             m_stream.skip(2);
@@ -108,6 +122,60 @@ private:
                 break;
             }
         }
+    }
+
+    // Where the walk writes nothing (a row below the region, or past its
+    // right edge), encoded runs and deltas along the row only move x on. A
+    // stream may hold gigabytes of them, so they are passed here eight bytes
+    // at a time; whatever else comes is left to walk().
+    void pass_unseen_runs()
+    {
+        std::span<const std::uint8_t> bytes = m_stream.rest_of_piece(8);
+        std::size_t at = 0;
+        std::int64_t x = m_x;
+        for (;;) {
+            // Eight pairs, whose count bytes are the low bytes of 16-bit lanes.
+            for (; at + 16 <= bytes.size(); at += 16) {
+                std::uint64_t low = load_le64(bytes.data() + at) & LOW_BYTES;
+                std::uint64_t high = load_le64(bytes.data() + at + 8) & LOW_BYTES;
+                if (((low - LANE_ONES) & ~low & LANE_HIGH_BITS) | ((high - LANE_ONES) & ~high & LANE_HIGH_BITS))
+                    break; // an escape among them
+                x += static_cast<std::int64_t>(((low + high) * LANE_ONES) >> 48);
+            }
+            // Two deltas along the row: 00 02 dx 00, twice.
+            for (; at + 8 <= bytes.size(); at += 8) {
+                std::uint64_t word = load_le64(bytes.data() + at);
+                if ((word & ~DELTA_STEPS) != DELTA_PAIR)
+                    break;
+                x += static_cast<std::int64_t>(bytes[at + 2]) + bytes[at + 6];
+            }
+            std::size_t before = at;
+            for (; at + 2 <= bytes.size() && bytes[at] != ESCAPE; at += 2)
+                x += bytes[at];
+            if (at + 4 <= bytes.size() && bytes[at + 1] == ESCAPE_DELTA && bytes[at + 3] == 0) {
+                x += bytes[at + 2];
+                at += 4;
+            }
+            if (at == before)
+                break;
+        }
+        m_x = x;
+        m_stream.skip(at);
+    }
+
+    static constexpr std::uint64_t LOW_BYTES = 0x00FF00FF00FF00FFu;
+    static constexpr std::uint64_t LANE_ONES = 0x0001000100010001u;
+    static constexpr std::uint64_t LANE_HIGH_BITS = 0x8000800080008000u;
+    static constexpr std::uint64_t DELTA_PAIR = 0x0000020000000200u;
+    static constexpr std::uint64_t DELTA_STEPS = 0x00FF000000FF0000u;
+
+    static std::uint64_t load_le64(const std::uint8_t* in)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        return word;
     }
 
     // Where stored row y, x begins in the picture, or nullptr outside the region.

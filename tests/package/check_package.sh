@@ -27,7 +27,7 @@ depends_on_toolkit() {
   series=$(fltk-config --version | cut -d. -f1,2)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "package: Depends: $depends"
-  [[ ", $depends" =~ ,\ libfltk${series//./\\.}(t64)?\  ]]
+  [[ "$depends," =~ (^|\ )libfltk${series//./\\.}(t64)?[\ ,] ]]
 }
 run lintian --fail-on error,warning "$deb"
 run depends_on_toolkit

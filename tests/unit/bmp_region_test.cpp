@@ -204,6 +204,101 @@ TEST(BmpRegion, RunLengthTopLeftPartEqualsThatPartOfTheWholePicture)
     }
 }
 
+// What an RLE stream encodes, walked one command after another as the
+// format describes it; rows top to bottom.
+std::vector<std::uint32_t> encoded_pixels(std::span<const std::uint8_t> stream, int width, int height, bool nibbles,
+    const std::vector<std::uint32_t>& palette)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), bmp::MISSING_PIXEL_COLOR);
+    long x = 0, y = 0;
+    auto put = [&](long at, int index) {
+        if (at < width && y < height)
+            pixels[static_cast<std::size_t>((height - 1 - y) * width + at)] = palette[static_cast<std::size_t>(index)];
+    };
+    for (std::size_t i = 0; i + 2 <= stream.size() && y < height;) {
+        int count = stream[i], value = stream[i + 1];
+        i += 2;
+        if (count != 0) {
+            for (int k = 0; k < count; ++k)
+                put(x + k, nibbles ? (k % 2 ? value & 15 : value >> 4) : value);
+            x += count;
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            x += stream[i];
+            y += stream[i + 1];
+            i += 2;
+        } else {
+            for (int k = 0; k < value; ++k)
+                put(x + k, nibbles ? (k % 2 ? stream[i + k / 2] & 15 : stream[i + k / 2] >> 4) : stream[i + k]);
+            x += value;
+            std::size_t bytes = nibbles ? (value + 1) / 2 : value;
+            i += bytes + (bytes & 1);
+        }
+    }
+    return pixels;
+}
+
+// Streams that run far past what shows, as hostile files do and as the walk
+// passes quickly: long runs past the row's end, and deltas along rows,
+// between the rows' own runs, line ends and deltas up.
+TEST(BmpRegion, RunLengthStreamsLongPastTheRowsEqualWhatTheyEncode)
+{
+    constexpr int WIDTH = 40, HEIGHT = 7;
+    std::mt19937 random(17);
+    for (int compression : { 1, 2 }) {
+        for (int round = 0; round < 300; ++round) {
+            BmpBuilder b;
+            b.file_header(54 + 64).info_header(WIDTH, HEIGHT, compression == 1 ? 8 : 4, static_cast<std::uint32_t>(compression), 16);
+            std::vector<std::uint32_t> palette(16);
+            for (std::uint32_t& color : palette)
+                b.color(color = random() & 0xFFFFFF);
+            std::size_t stream_start = b.bytes.size();
+            auto byte = [&](unsigned below) { return static_cast<std::uint8_t>(random() % below); };
+            for (int op = static_cast<int>(random() % 60); op > 0; --op) {
+                switch (random() % 6) {
+                case 0:
+                case 1:
+                    // Short ones too, which leave x inside the row below the
+                    // part, for a delta up into it.
+                    for (int runs = 1 + static_cast<int>(random() % 20); runs > 0; --runs)
+                        b.u8(static_cast<std::uint8_t>(1 + random() % (op % 2 ? 255 : 2))).u8(byte(compression == 1 ? 16 : 256));
+                    break;
+                case 2:
+                    for (int deltas = 1 + static_cast<int>(random() % 6); deltas > 0; --deltas)
+                        b.u8(0).u8(2).u8(byte(op % 2 ? 256 : 2)).u8(0);
+                    break;
+                case 3:
+                    b.u8(0).u8(0);
+                    break;
+                case 4:
+                    b.u8(0).u8(2).u8(byte(4)).u8(byte(3));
+                    break;
+                default: {
+                    int count = 3 + static_cast<int>(random() % 9);
+                    int bytes = compression == 1 ? count : (count + 1) / 2;
+                    b.u8(0).u8(static_cast<std::uint8_t>(count));
+                    for (int i = 0; i < bytes + (bytes & 1); ++i)
+                        b.u8(byte(16));
+                }
+                }
+            }
+            std::vector<std::uint32_t> want = encoded_pixels(std::span(b.bytes).subspan(stream_start), WIDTH, HEIGHT,
+                compression == 2, palette);
+            for (bmp::Region region : { bmp::Region { WIDTH, HEIGHT }, bmp::Region { 4, 3 }, bmp::Region { WIDTH, 2 } }) {
+                bmp::DecodeResult part = bmp::decode(b.bytes, region);
+                ASSERT_FALSE(part.error);
+                EXPECT_EQ(part.picture.pixels, top_left(want, WIDTH, region.width, region.height))
+                    << "compression " << compression << " round " << round << " part " << region.width << "x"
+                    << region.height;
+            }
+        }
+    }
+}
+
 // Bytes of a file that exists only as a size and a header: every fetch is
 // counted, and what lies past the header reads as zeros.
 class CountingSource : public bmp::ByteSource {

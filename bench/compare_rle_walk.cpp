@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// compare-rle-walk DIR [MIB] [PAIRS]: writes two RLE8 tiles of 600 x 600
+// pixels whose streams run on for MIB MiB (512 by default) past what shows,
+// bottom-up as the viewer meets them (it keeps the last stored rows, so the
+// whole stream is walked): runs past the end of a row, and deltas that move
+// nowhere. Each is decoded by bmpdecode and scanned by scan-floor (read and
+// memchr, the least a walk over the bytes costs) in whole processes, in
+// PAIRS pairs (7 by default) whose order alternates, after a warm-up run of
+// each that also fills the page cache. Prints the median times, the median
+// of the pairs' ratios with their range, and the peak memory.
+#include "bmp_builder.h"
+#include "median.h"
+#include "whole_process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SIZE = 600;
+
+// Writes the headers, then the stream: one row of single-pixel runs, then
+// the filler repeated for mib MiB, then the end of the bitmap.
+bool write_tile(const std::string& path, std::vector<std::uint8_t> filler, long mib)
+{
+    testing_support::BmpBuilder header;
+    header.file_header(54 + 1024).info_header(SIZE, SIZE, 8, 1);
+    for (int entry = 0; entry < 256; ++entry)
+        header.raw({ static_cast<std::uint8_t>(entry), static_cast<std::uint8_t>(255 - entry), 0x40, 0 });
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(header.bytes.data()), static_cast<std::streamsize>(header.bytes.size()));
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < SIZE; ++x)
+        row.insert(row.end(), { 1, static_cast<std::uint8_t>(x) });
+    file.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+    std::vector<std::uint8_t> piece;
+    while (piece.size() < (std::size_t { 1 } << 20))
+        piece.insert(piece.end(), filler.begin(), filler.end());
+    for (long written = 0; written < mib; ++written)
+        file.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+    const char end[] = { 0, 1 };
+    file.write(end, sizeof end);
+    return static_cast<bool>(file);
+}
+
+void compare(const std::string& name, const std::string& file, int pairs)
+{
+    if (!bench::run(BMPDECODE_PROGRAM, file) || !bench::run(SCAN_FLOOR_PROGRAM, file)) {
+        std::printf("| %-22s | cannot run |\n", name.c_str());
+        return;
+    }
+    std::vector<double> ours_ms, floor_ms, ratios, ours_mib, floor_mib;
+    for (int pair = 0; pair < pairs; ++pair) {
+        std::optional<bench::Run> ours, floor;
+        if (pair % 2 == 0) {
+            ours = bench::run(BMPDECODE_PROGRAM, file);
+            floor = bench::run(SCAN_FLOOR_PROGRAM, file);
+        } else {
+            floor = bench::run(SCAN_FLOOR_PROGRAM, file);
+            ours = bench::run(BMPDECODE_PROGRAM, file);
+        }
+        if (!ours || !floor) {
+            std::printf("| %-22s | a run failed |\n", name.c_str());
+            return;
+        }
+        ours_ms.push_back(ours->milliseconds);
+        floor_ms.push_back(floor->milliseconds);
+        ratios.push_back(ours->milliseconds / floor->milliseconds);
+        ours_mib.push_back(ours->peak_mib);
+        floor_mib.push_back(floor->peak_mib);
+    }
+    auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("| %-22s | %7.1f | %7.1f | %5.2f (%4.2f-%4.2f) | %6.1f / %6.1f |\n", name.c_str(),
+        bench::median(ours_ms), bench::median(floor_ms), bench::median(ratios), *low, *high, bench::median(ours_mib),
+        bench::median(floor_mib));
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: compare-rle-walk DIR [MIB] [PAIRS]\n");
+        return 2;
+    }
+    long mib = argc >= 3 ? std::max(1L, std::atol(argv[2])) : 512;
+    int pairs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 7;
+    struct Tile {
+        const char* name;
+        std::vector<std::uint8_t> filler;
+    } tiles[] = {
+        { "runs past the row end", { 255, 7 } },
+        { "deltas that move nowhere", { 0, 2, 0, 0 } },
+    };
+    std::printf("%ld MiB streams, %d pairs a row; time ratio bmpdecode / floor: median (lowest-highest)\n\n", mib,
+        pairs);
+    std::printf("| stream | bmpdecode ms | floor ms | time ratio | peak MiB ours / floor |\n|---|---|---|---|---|\n");
+    for (const Tile& tile : tiles) {
+        std::string path = std::string(argv[1]) + "/rle-walk-" + std::to_string(tile.filler.size()) + ".bmp";
+        if (!write_tile(path, tile.filler, mib)) {
+            std::perror(path.c_str());
+            return 1;
+        }
+        compare(tile.name, path, pairs);
+        std::remove(path.c_str());
+    }
+    return 0;
+}
