@@ -8,44 +8,17 @@
 // PAIRS pairs (7 by default) whose order alternates, after a warm-up run of
 // each that also fills the page cache. Prints the median times, the median
 // of the pairs' ratios with their range, and the peak memory.
-#include "bmp_builder.h"
+#include "long_rle_tile.h"
 #include "median.h"
 #include "whole_process.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int SIZE = 600;
-
-// Writes the headers, then the stream: one row of single-pixel runs, then
-// the filler repeated for mib MiB, then the end of the bitmap.
-bool write_tile(const std::string& path, std::vector<std::uint8_t> filler, long mib)
-{
-    testing_support::BmpBuilder header;
-    header.file_header(54 + 1024).info_header(SIZE, SIZE, 8, 1);
-    for (int entry = 0; entry < 256; ++entry)
-        header.raw({ static_cast<std::uint8_t>(entry), static_cast<std::uint8_t>(255 - entry), 0x40, 0 });
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(header.bytes.data()), static_cast<std::streamsize>(header.bytes.size()));
-    std::vector<std::uint8_t> row;
-    for (int x = 0; x < SIZE; ++x)
-        row.insert(row.end(), { 1, static_cast<std::uint8_t>(x) });
-    file.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
-    std::vector<std::uint8_t> piece;
-    while (piece.size() < (std::size_t { 1 } << 20))
-        piece.insert(piece.end(), filler.begin(), filler.end());
-    for (long written = 0; written < mib; ++written)
-        file.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
-    const char end[] = { 0, 1 };
-    file.write(end, sizeof end);
-    return static_cast<bool>(file);
-}
 
 void compare(const std::string& name, const std::string& file, int pairs)
 {
@@ -93,15 +66,15 @@ int main(int argc, char** argv)
         const char* name;
         std::vector<std::uint8_t> filler;
     } tiles[] = {
-        { "runs past the row end", { 255, 7 } },
-        { "deltas that move nowhere", { 0, 2, 0, 0 } },
+        { "runs past the row end", testing_support::RUNS_PAST_THE_ROW_END },
+        { "deltas that move nowhere", testing_support::DELTAS_THAT_MOVE_NOWHERE },
     };
     std::printf("%ld MiB streams, %d pairs a row; time ratio bmpdecode / floor: median (lowest-highest)\n\n", mib,
         pairs);
     std::printf("| stream | bmpdecode ms | floor ms | time ratio | peak MiB ours / floor |\n|---|---|---|---|---|\n");
     for (const Tile& tile : tiles) {
         std::string path = std::string(argv[1]) + "/rle-walk-" + std::to_string(tile.filler.size()) + ".bmp";
-        if (!write_tile(path, tile.filler, mib)) {
+        if (!testing_support::write_long_rle_tile(path, tile.filler, mib)) {
             std::perror(path.c_str());
             return 1;
         }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What a tile costs the viewer and the X server, whatever size its file
-// declares: tiny files that declare huge pictures, and a huge file.
+// declares: tiny files that declare huge pictures, huge files, and RLE
+// streams that run on for gigabytes.
 #include "bmp_builder.h"
+#include "long_rle_tile.h"
 #include "viewer_folder.h"
 
 #include <chrono>
@@ -117,6 +119,45 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
         EXPECT_EQ(viewer->wait_exit(10s), 0);
     }
     EXPECT_LT(peak_memory_mib(session.server_pid()) - server_before, 40) << "the X server grew";
+}
+
+// Three tiles whose RLE streams run on for 2 GiB past what shows: the part
+// the viewer keeps is the last stored rows, so each stream is walked to its
+// end, and the walk must cost no more than a pass over the bytes. They are
+// one file three times, written once (2 GiB of disk while the case runs).
+class HeavyCostTest : public ViewerTest { };
+
+TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
+{
+    using namespace testing_support;
+    const struct {
+        const char* name;
+        const std::vector<std::uint8_t>& filler;
+    } cases[] = { { "runs past the row end", RUNS_PAST_THE_ROW_END },
+        { "deltas that move nowhere", DELTAS_THAT_MOVE_NOWHERE } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerFolder folder("heavy-cost");
+        std::string program = folder.copy_viewer();
+        fs::create_directories(folder.path() / "images");
+        fs::path tile = folder.path() / "images/0.bmp";
+        ASSERT_TRUE(write_long_rle_tile(tile.string(), c.filler, 2047));
+        for (const char* other : { "images/1.bmp", "images/2.bmp" })
+            fs::create_hard_link(tile, folder.path() / other);
+        auto started = std::chrono::steady_clock::now();
+        viewer = session.launch(program);
+        Window window = wait_for_main_window();
+        ASSERT_NE(window, None);
+        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line, 30s)));
+        auto first_title = std::chrono::steady_clock::now() - started;
+        long peak = peak_memory_mib(viewer->pid());
+        std::printf("  three tiles of 2 GiB of %-26s first title after %4lld ms, peak %3ld MiB\n", c.name,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(first_title).count()), peak);
+        EXPECT_LT(first_title, 3s);
+        EXPECT_LT(peak, 40);
+        session.close_window(window);
+        EXPECT_EQ(viewer->wait_exit(10s), 0);
+    }
 }
 
 }
