@@ -5,6 +5,7 @@
 #include "view_fixture.h"
 #include "windowing_layer.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -95,12 +96,18 @@ TEST_F(BitmapLoadTest, ZeroByteFileLoadsAsAnEmptyBitmap)
 }
 
 // What the system reports as a file's size does not decide what is read:
-// procfs files report 0 bytes and have content.
-TEST_F(BitmapLoadTest, FileReportedAsEmptyIsReadToItsEnd)
+// procfs files report 0 bytes and have content, a short one (status) or
+// one of gigabytes (pagemap, which maps the whole address space); each gets
+// the message its first bytes earn, at once, and is not read to its end.
+TEST_F(BitmapLoadTest, FileReportedAsEmptyIsReadAsFarAsItsPictureNeeds)
 {
-    TBitmap bitmap;
-    EXPECT_EQ(load_message("/proc/self/status", bitmap), "Bitmap image is not valid");
-    EXPECT_TRUE(bitmap.Empty());
+    for (const char* path : { "/proc/self/status", "/proc/self/pagemap" }) {
+        TBitmap bitmap;
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(load_message(path, bitmap), "Bitmap image is not valid") << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << path;
+        EXPECT_TRUE(bitmap.Empty());
+    }
 }
 
 TEST_F(BitmapLoadTest, ServerThatCannotHoldThePictureLeavesTheBitmapEmpty)
