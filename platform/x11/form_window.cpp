@@ -209,6 +209,14 @@ void FormWindow::place_frame()
     }
 }
 
+bool FormWindow::took_back_size(int width, int height)
+{
+    if (m_destroyed || (width == w() && height == h()))
+        return false;
+    XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(w()), static_cast<unsigned>(h()));
+    return true;
+}
+
 void FormWindow::destroyed_from_outside()
 {
     m_destroyed = true;

@@ -37,6 +37,9 @@ public:
     // on, or changed its state, which is watched to undo what would change
     // the window's size.
     void property_changed(Atom property);
+    // The window was given a size: one other than its own is taken back at
+    // once, and true is returned.
+    bool took_back_size(int width, int height);
 
 private:
     static void on_close(Fl_Widget* widget, void* data);

@@ -52,6 +52,12 @@ int on_system_event(void* event, void*)
             form->property_changed(x_event.xproperty.atom);
         return 0;
     }
+    // A size another client or the window manager set: the toolkit never
+    // hears of it, and the form takes it back.
+    if (x_event.type == ConfigureNotify) {
+        FormWindow* form = FormWindow::find(x_event.xconfigure.window);
+        return form && form->took_back_size(x_event.xconfigure.width, x_event.xconfigure.height) ? 1 : 0;
+    }
     if (x_event.type != DestroyNotify)
         return 0;
     Fl_Window* window = fl_find(x_event.xdestroywindow.window);

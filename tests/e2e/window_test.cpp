@@ -48,6 +48,23 @@ TEST_F(WindowTest, StaysOnX11InAWaylandSession)
     EXPECT_FALSE(compositor.was_connected());
 }
 
+// A fixed window: a size that another client sets, with no window manager
+// to refuse it, is taken back at once.
+TEST_F(WindowTest, SizeSetByAnotherClientIsTakenBack)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    XResizeWindow(session.display(), window, 700, 700);
+    XSync(session.display(), False);
+    EXPECT_TRUE(session.wait_until(
+        [&] {
+            Geometry geometry = session.client_geometry(window);
+            return geometry.width == 480 && geometry.height == 480;
+        },
+        5s));
+    EXPECT_TRUE(viewer->running());
+}
+
 // An unchanged status line sends nothing to the server; a new one does.
 TEST_F(WindowTest, TitleIsSentOnlyWhenTheStatusLineChanges)
 {
