@@ -153,9 +153,17 @@ void FormWindow::set_title(const std::string& title)
 }
 
 // FLTK maps the window as it makes it, so the frame's hints follow at once.
+// Where the window manager tells the frame's size beforehand, the window is
+// mapped with its frame's outer corner at its place, and never moves.
 void FormWindow::show()
 {
     bool first = !shown();
+    if (first) {
+        if (std::optional<FrameOffset> offset = frame_offset_before_mapping(w(), h())) {
+            position(m_left + offset->left, m_top + offset->top);
+            m_framed = true;
+        }
+    }
     Fl_Window::show();
     if (first)
         ask_for_dialog_frame(fl_xid(this));

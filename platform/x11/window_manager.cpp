@@ -4,10 +4,13 @@
 #include <FL/platform.H>
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <poll.h>
 
 namespace platform {
 
@@ -34,11 +37,40 @@ std::vector<long> property_items(Window window, Atom property, Atom type)
 
 WindowManagerAtoms intern_atoms()
 {
-    std::array<const char*, 6> names { "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WM_STATE",
-        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" };
-    std::array<Atom, 6> atoms {};
+    std::array<const char*, 8> names { "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WM_STATE",
+        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_SUPPORTED",
+        "_NET_REQUEST_FRAME_EXTENTS" };
+    std::array<Atom, 8> atoms {};
     XInternAtoms(fl_display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
-    return { atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5] };
+    return { atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7] };
+}
+
+bool offers_frame_extents_before_mapping()
+{
+    const WindowManagerAtoms& atoms = window_manager_atoms();
+    std::vector<long> supported = property_items(RootWindow(fl_display, fl_screen), atoms.supported, XA_ATOM);
+    return std::find(supported.begin(), supported.end(), static_cast<long>(atoms.request_frame_extents))
+        != supported.end();
+}
+
+// Waits until the window's frame extents change, or the deadline passes;
+// other events stay queued for the toolkit.
+bool wait_for_frame_extents(Window window, std::chrono::steady_clock::time_point deadline)
+{
+    Atom extents = window_manager_atoms().frame_extents;
+    for (;;) {
+        XEvent event;
+        while (XCheckTypedWindowEvent(fl_display, window, PropertyNotify, &event)) {
+            if (event.xproperty.atom == extents)
+                return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd connection { ConnectionNumber(fl_display), POLLIN, 0 };
+        if (::poll(&connection, 1, static_cast<int>(left.count())) > 0)
+            XEventsQueued(fl_display, QueuedAfterReading);
+    }
 }
 
 // _NET_WM_STATE remove, as the application (source 1) asks it.
@@ -79,6 +111,38 @@ void ask_for_dialog_frame(Window window)
         MWM_DECOR_BORDER | MWM_DECOR_TITLE, 0, 0 };
     Atom motif = window_manager_atoms().motif_hints;
     XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+}
+
+std::optional<FrameOffset> frame_offset_before_mapping(int width, int height)
+{
+    if (!offers_frame_extents_before_mapping())
+        return std::nullopt;
+    // A stand-in with the window's size and frame hints, never mapped.
+    Window root = RootWindow(fl_display, fl_screen);
+    Window stand_in = XCreateSimpleWindow(fl_display, root, 0, 0, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), 0, 0, 0);
+    XSelectInput(fl_display, stand_in, PropertyChangeMask);
+    XSizeHints size {};
+    size.flags = PMinSize | PMaxSize;
+    size.min_width = size.max_width = width;
+    size.min_height = size.max_height = height;
+    XSetWMNormalHints(fl_display, stand_in, &size);
+    ask_for_dialog_frame(stand_in);
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = stand_in;
+    request.xclient.message_type = window_manager_atoms().request_frame_extents;
+    request.xclient.format = 32;
+    XSendEvent(fl_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(fl_display);
+    // A window manager that says it offers this answers within a few round
+    // trips; the bound keeps a silent one from holding the window back.
+    constexpr auto BOUND = std::chrono::milliseconds(250);
+    std::optional<FrameOffset> offset;
+    if (wait_for_frame_extents(stand_in, std::chrono::steady_clock::now() + BOUND))
+        offset = frame_offset(stand_in);
+    XDestroyWindow(fl_display, stand_in);
+    return offset;
 }
 
 std::optional<FrameOffset> frame_offset(Window window)

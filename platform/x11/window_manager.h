@@ -17,6 +17,7 @@ struct WindowManagerAtoms {
     Atom state;
     // The states that would change the size of a fixed window.
     Atom fullscreen, maximized_vert, maximized_horz;
+    Atom supported, request_frame_extents;
 };
 const WindowManagerAtoms& window_manager_atoms();
 
@@ -32,6 +33,12 @@ struct FrameOffset {
     int left, top;
 };
 std::optional<FrameOffset> frame_offset(Window window);
+
+// The frame's offset for a window of this size with a dialog frame, asked
+// before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that it can
+// be mapped where it belongs; nothing when the window manager does not
+// offer that or does not answer within a quarter of a second.
+std::optional<FrameOffset> frame_offset_before_mapping(int width, int height);
 
 // Window managers offer full screen to every window with a taskbar entry
 // whatever its hints, and a client may ask for any state on the user's

@@ -47,10 +47,74 @@ protected:
     }
 };
 
+// The places the top-level windows take while they are mapped, as another
+// client sees them from the root window (SubstructureNotify).
+class TopLevelPlaces {
+public:
+    explicit TopLevelPlaces(const std::string& display_name)
+        : m_display(XOpenDisplay(display_name.c_str()))
+    {
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+    ~TopLevelPlaces() { XCloseDisplay(m_display); }
+    TopLevelPlaces(const TopLevelPlaces&) = delete;
+    TopLevelPlaces& operator=(const TopLevelPlaces&) = delete;
+
+    // The top-level window (a frame, under a window manager) that holds window.
+    Window top_level_of(Window window)
+    {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        while (XQueryTree(m_display, window, &root, &parent, &children, &count) && parent != root) {
+            XFree(children);
+            window = parent;
+        }
+        if (children)
+            XFree(children);
+        return window;
+    }
+
+    // Every place the window held while mapped, in order, of the events
+    // that have come so far.
+    std::vector<std::pair<int, int>> places_while_mapped(Window top_level)
+    {
+        XSync(m_display, False);
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            m_events.push_back(event);
+        }
+        std::vector<std::pair<int, int>> places;
+        std::pair<int, int> place {};
+        bool mapped = false;
+        for (const XEvent& event : m_events) {
+            if (event.type == CreateNotify && event.xcreatewindow.window == top_level)
+                place = { event.xcreatewindow.x, event.xcreatewindow.y };
+            else if (event.type == ConfigureNotify && event.xconfigure.window == top_level)
+                place = { event.xconfigure.x, event.xconfigure.y };
+            else if (event.type == MapNotify && event.xmap.window == top_level)
+                mapped = true;
+            else if (event.type == UnmapNotify && event.xunmap.window == top_level)
+                mapped = false;
+            else
+                continue;
+            if (mapped && (places.empty() || places.back() != place))
+                places.push_back(place);
+        }
+        return places;
+    }
+
+private:
+    Display* m_display;
+    std::vector<XEvent> m_events;
+};
+
 // The outer corner of the frame is where the window's definition puts the
-// window; the client area keeps its size.
+// window, from the frame's first showing on; the client area keeps its size.
 TEST_F(DesktopTest, FrameSitsAtTheDefinedPlaceAroundTheClientArea)
 {
+    TopLevelPlaces watch(session.display_name());
     Window window = start_showing_status();
     ASSERT_NE(window, None);
     // The window manager frames the window, and then places it again.
@@ -63,6 +127,8 @@ TEST_F(DesktopTest, FrameSitsAtTheDefinedPlaceAroundTheClientArea)
     })) << "outer corner at " << client.x - frame[0] << ", " << client.y - frame[2] << ", title bar " << frame[2];
     EXPECT_EQ(client.width, 480);
     EXPECT_EQ(client.height, 480);
+    std::vector<std::pair<int, int>> places = watch.places_while_mapped(watch.top_level_of(window));
+    EXPECT_EQ(places, (std::vector<std::pair<int, int>> { { LEFT, TOP } })) << "the frame moved while it showed";
 }
 
 // A fixed dialog frame: moved and closed, never resized, maximised or made
