@@ -41,29 +41,16 @@ void compare(const std::string& file, const Anchor& anchor, int pairs)
         std::printf("| %-22s | %-5s | %s |\n", name.c_str(), anchor.name, "cannot decode it");
         return;
     }
-    std::vector<double> ours_ms, theirs_ms, ratios, ours_mib, theirs_mib;
-    for (int pair = 0; pair < pairs; ++pair) {
-        std::optional<Run> ours, theirs;
-        if (pair % 2 == 0) {
-            ours = run(BMPDECODE_PROGRAM, file);
-            theirs = run(anchor.program, file, anchor.environment);
-        } else {
-            theirs = run(anchor.program, file, anchor.environment);
-            ours = run(BMPDECODE_PROGRAM, file);
-        }
-        if (!ours || !theirs) {
-            std::printf("| %-22s | %-5s | %s |\n", name.c_str(), anchor.name, "a run failed");
-            return;
-        }
-        ours_ms.push_back(ours->milliseconds);
-        theirs_ms.push_back(theirs->milliseconds);
-        ratios.push_back(ours->milliseconds / theirs->milliseconds);
-        ours_mib.push_back(ours->peak_mib);
-        theirs_mib.push_back(theirs->peak_mib);
+    std::optional<bench::PairedRuns> runs = bench::run_in_pairs([&] { return run(BMPDECODE_PROGRAM, file); },
+        [&] { return run(anchor.program, file, anchor.environment); }, pairs);
+    if (!runs) {
+        std::printf("| %-22s | %-5s | %s |\n", name.c_str(), anchor.name, "a run failed");
+        return;
     }
-    auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    auto [low, high] = std::minmax_element(runs->ratios.begin(), runs->ratios.end());
     std::printf("| %-22s | %-5s | %7.1f | %7.1f | %5.2f (%4.2f-%4.2f) | %6.1f / %6.1f |\n", name.c_str(), anchor.name,
-        median(ours_ms), median(theirs_ms), median(ratios), *low, *high, median(ours_mib), median(theirs_mib));
+        median(runs->ours_ms), median(runs->theirs_ms), median(runs->ratios), *low, *high, median(runs->ours_mib),
+        median(runs->theirs_mib));
 }
 
 }

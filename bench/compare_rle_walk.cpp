@@ -26,30 +26,16 @@ void compare(const std::string& name, const std::string& file, int pairs)
         std::printf("| %-22s | cannot run |\n", name.c_str());
         return;
     }
-    std::vector<double> ours_ms, floor_ms, ratios, ours_mib, floor_mib;
-    for (int pair = 0; pair < pairs; ++pair) {
-        std::optional<bench::Run> ours, floor;
-        if (pair % 2 == 0) {
-            ours = bench::run(BMPDECODE_PROGRAM, file);
-            floor = bench::run(SCAN_FLOOR_PROGRAM, file);
-        } else {
-            floor = bench::run(SCAN_FLOOR_PROGRAM, file);
-            ours = bench::run(BMPDECODE_PROGRAM, file);
-        }
-        if (!ours || !floor) {
-            std::printf("| %-22s | a run failed |\n", name.c_str());
-            return;
-        }
-        ours_ms.push_back(ours->milliseconds);
-        floor_ms.push_back(floor->milliseconds);
-        ratios.push_back(ours->milliseconds / floor->milliseconds);
-        ours_mib.push_back(ours->peak_mib);
-        floor_mib.push_back(floor->peak_mib);
+    std::optional<bench::PairedRuns> runs = bench::run_in_pairs([&] { return bench::run(BMPDECODE_PROGRAM, file); },
+        [&] { return bench::run(SCAN_FLOOR_PROGRAM, file); }, pairs);
+    if (!runs) {
+        std::printf("| %-22s | a run failed |\n", name.c_str());
+        return;
     }
-    auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    auto [low, high] = std::minmax_element(runs->ratios.begin(), runs->ratios.end());
     std::printf("| %-22s | %7.1f | %7.1f | %5.2f (%4.2f-%4.2f) | %6.1f / %6.1f |\n", name.c_str(),
-        bench::median(ours_ms), bench::median(floor_ms), bench::median(ratios), *low, *high, bench::median(ours_mib),
-        bench::median(floor_mib));
+        bench::median(runs->ours_ms), bench::median(runs->theirs_ms), bench::median(runs->ratios), *low, *high,
+        bench::median(runs->ours_mib), bench::median(runs->theirs_mib));
 }
 
 }

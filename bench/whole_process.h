@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <fcntl.h>
 #include <optional>
 #include <spawn.h>
@@ -48,6 +49,37 @@ inline std::optional<Run> run(const std::string& program, const std::string& fil
         return std::nullopt;
     std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     return Run { elapsed.count(), usage.ru_maxrss / 1024.0 };
+}
+
+// What PAIRS pairs of runs of two programs measured, each pair in the
+// other order than the one before.
+struct PairedRuns {
+    std::vector<double> ours_ms, theirs_ms, ratios, ours_mib, theirs_mib;
+};
+
+// Nothing when a run fails.
+inline std::optional<PairedRuns> run_in_pairs(const std::function<std::optional<Run>()>& ours,
+    const std::function<std::optional<Run>()>& theirs, int pairs)
+{
+    PairedRuns runs;
+    for (int pair = 0; pair < pairs; ++pair) {
+        std::optional<Run> mine, other;
+        if (pair % 2 == 0) {
+            mine = ours();
+            other = theirs();
+        } else {
+            other = theirs();
+            mine = ours();
+        }
+        if (!mine || !other)
+            return std::nullopt;
+        runs.ours_ms.push_back(mine->milliseconds);
+        runs.theirs_ms.push_back(other->milliseconds);
+        runs.ratios.push_back(mine->milliseconds / other->milliseconds);
+        runs.ours_mib.push_back(mine->peak_mib);
+        runs.theirs_mib.push_back(other->peak_mib);
+    }
+    return runs;
 }
 
 }

@@ -104,11 +104,16 @@ private:
 
 }
 
-std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count)
+namespace {
+
+// Calls read(filled) until count bytes are in, the file ends or a read
+// fails; how many are in.
+template<class Read>
+std::size_t read_up_to(std::size_t count, Read read)
 {
     std::size_t filled = 0;
     while (filled < count) {
-        ssize_t got = ::pread(fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
+        ssize_t got = read(filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -118,18 +123,18 @@ std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t
     return filled;
 }
 
+}
+
+std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count)
+{
+    return read_up_to(count, [&](std::size_t filled) {
+        return ::pread(fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
+    });
+}
+
 std::size_t read_forward(int fd, std::uint8_t* out, std::size_t count)
 {
-    std::size_t filled = 0;
-    while (filled < count) {
-        ssize_t got = ::read(fd, out + filled, count - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    return read_up_to(count, [&](std::size_t filled) { return ::read(fd, out + filled, count - filled); });
 }
 
 std::unique_ptr<ByteSource> sized_file_source(int fd, std::uint64_t size)

@@ -68,6 +68,25 @@ protected:
             fs::resize_file(folder.path() / "images/0.bmp", c.sparse_size);
         return program;
     }
+
+    // Starts the program and expects its first status line within 3 s and
+    // at most 40 MiB of memory; then closes it.
+    void expect_within_bounds(const std::string& program, const std::string& name)
+    {
+        auto started = std::chrono::steady_clock::now();
+        viewer = session.launch(program);
+        Window window = wait_for_main_window();
+        ASSERT_NE(window, None);
+        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line, 30s)));
+        auto first_title = std::chrono::steady_clock::now() - started;
+        long peak = peak_memory_mib(viewer->pid());
+        std::printf("  %-50s first title after %4lld ms, peak %3ld MiB\n", name.c_str(),
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(first_title).count()), peak);
+        EXPECT_LT(first_title, 3s);
+        EXPECT_LT(peak, 40);
+        session.close_window(window);
+        EXPECT_EQ(viewer->wait_exit(10s), 0);
+    }
 };
 
 // Each case starts as fast and as small as a normal start, within bounds
@@ -103,20 +122,7 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
     for (const CostCase& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerFolder folder("cost");
-        std::string program = fill_viewer_folder(folder, c);
-        auto started = std::chrono::steady_clock::now();
-        viewer = session.launch(program);
-        Window window = wait_for_main_window();
-        ASSERT_NE(window, None);
-        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
-        auto first_title = std::chrono::steady_clock::now() - started;
-        long peak = peak_memory_mib(viewer->pid());
-        std::printf("  %-42s first title after %4lld ms, peak %3ld MiB\n", c.name,
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(first_title).count()), peak);
-        EXPECT_LT(first_title, 3s);
-        EXPECT_LT(peak, 40);
-        session.close_window(window);
-        EXPECT_EQ(viewer->wait_exit(10s), 0);
+        expect_within_bounds(fill_viewer_folder(folder, c), c.name);
     }
     EXPECT_LT(peak_memory_mib(session.server_pid()) - server_before, 40) << "the X server grew";
 }
@@ -125,7 +131,7 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
 // the viewer keeps is the last stored rows, so each stream is walked to its
 // end, and the walk must cost no more than a pass over the bytes. They are
 // one file three times, written once (2 GiB of disk while the case runs).
-class HeavyCostTest : public ViewerTest { };
+class HeavyCostTest : public CostTest { };
 
 TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
 {
@@ -144,19 +150,7 @@ TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
         ASSERT_TRUE(write_long_rle_tile(tile.string(), c.filler, 2047));
         for (const char* other : { "images/1.bmp", "images/2.bmp" })
             fs::create_hard_link(tile, folder.path() / other);
-        auto started = std::chrono::steady_clock::now();
-        viewer = session.launch(program);
-        Window window = wait_for_main_window();
-        ASSERT_NE(window, None);
-        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line, 30s)));
-        auto first_title = std::chrono::steady_clock::now() - started;
-        long peak = peak_memory_mib(viewer->pid());
-        std::printf("  three tiles of 2 GiB of %-26s first title after %4lld ms, peak %3ld MiB\n", c.name,
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(first_title).count()), peak);
-        EXPECT_LT(first_title, 3s);
-        EXPECT_LT(peak, 40);
-        session.close_window(window);
-        EXPECT_EQ(viewer->wait_exit(10s), 0);
+        expect_within_bounds(program, std::string("three tiles of 2 GiB of ") + c.name);
     }
 }
 

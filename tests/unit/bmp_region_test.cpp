@@ -157,6 +157,16 @@ TEST(BmpRegion, TopLeftPartEqualsThatPartOfTheWholePicture)
     }
 }
 
+// An absolute run of 3 to 11 random indices below 16, padded to 16 bits.
+void add_absolute_run(BmpBuilder& b, int compression, std::mt19937& random)
+{
+    int count = 3 + static_cast<int>(random() % 9);
+    int bytes = compression == 1 ? count : (count + 1) / 2;
+    b.u8(0).u8(static_cast<std::uint8_t>(count));
+    for (int i = 0; i < bytes + (bytes & 1); ++i)
+        b.u8(static_cast<std::uint8_t>(random() % 16));
+}
+
 // Random RLE streams: runs, absolute runs, deltas and line ends, cut off
 // anywhere.
 TEST(BmpRegion, RunLengthTopLeftPartEqualsThatPartOfTheWholePicture)
@@ -181,13 +191,8 @@ TEST(BmpRegion, RunLengthTopLeftPartEqualsThatPartOfTheWholePicture)
                 case 2:
                     b.u8(0).u8(2).u8(static_cast<std::uint8_t>(random() % 5)).u8(static_cast<std::uint8_t>(random() % 3));
                     break;
-                default: {
-                    int count = 3 + static_cast<int>(random() % 9);
-                    int bytes = compression == 1 ? count : (count + 1) / 2;
-                    b.u8(0).u8(static_cast<std::uint8_t>(count));
-                    for (int i = 0; i < bytes + (bytes & 1); ++i)
-                        b.u8(static_cast<std::uint8_t>(random() % 16));
-                }
+                default:
+                    add_absolute_run(b, compression, random);
                 }
             }
             std::vector<std::uint8_t> file = b.bytes;
@@ -277,13 +282,8 @@ TEST(BmpRegion, RunLengthStreamsLongPastTheRowsEqualWhatTheyEncode)
                 case 4:
                     b.u8(0).u8(2).u8(byte(4)).u8(byte(3));
                     break;
-                default: {
-                    int count = 3 + static_cast<int>(random() % 9);
-                    int bytes = compression == 1 ? count : (count + 1) / 2;
-                    b.u8(0).u8(static_cast<std::uint8_t>(count));
-                    for (int i = 0; i < bytes + (bytes & 1); ++i)
-                        b.u8(byte(16));
-                }
+                default:
+                    add_absolute_run(b, compression, random);
                 }
             }
             std::vector<std::uint32_t> want = encoded_pixels(std::span(b.bytes).subspan(stream_start), WIDTH, HEIGHT,
