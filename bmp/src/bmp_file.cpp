@@ -63,10 +63,8 @@ OpenedFile open_file(const std::string& path, std::uint64_t max_bytes)
     head.resize(read_forward(fd, head.data(), head.size()));
     if (head.size() > max_bytes || head.size() <= HEAD_BYTES) {
         ::close(fd);
-        opened.too_large = head.size() > max_bytes;
-        if (!opened.too_large)
-            opened.source = std::make_unique<OwnedBytesSource>(std::move(head));
-        return opened;
+        bool too_large = head.size() > max_bytes;
+        return opened_from({ 0, too_large, std::move(head) });
     }
     opened.source = unsized_file_source(fd, std::move(head), max_bytes);
     return opened;

@@ -126,8 +126,8 @@ private:
 
     // Where the walk writes nothing (a row below the region, or past its
     // right edge), encoded runs and deltas along the row only move x on. A
-    // stream may hold gigabytes of them, so they are passed here eight bytes
-    // at a time; whatever else comes is left to walk().
+    // stream may hold gigabytes of them, so they are passed here a word or
+    // two at a time; whatever else comes is left to walk().
     void pass_unseen_runs()
     {
         std::span<const std::uint8_t> bytes = m_stream.rest_of_piece(8);

@@ -10,6 +10,23 @@ namespace bmp {
 
 namespace {
 
+// Calls read(filled) until count bytes are in, the file ends or a read
+// fails; how many are in.
+template<class Read>
+std::size_t read_up_to(std::size_t count, Read read)
+{
+    std::size_t filled = 0;
+    while (filled < count) {
+        ssize_t got = read(filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
 class SizedFileSource : public ByteSource {
 public:
     SizedFileSource(int fd, std::uint64_t size)
@@ -101,27 +118,6 @@ private:
     std::uint64_t m_read_to; // the file's position
     bool m_ended = false;
 };
-
-}
-
-namespace {
-
-// Calls read(filled) until count bytes are in, the file ends or a read
-// fails; how many are in.
-template<class Read>
-std::size_t read_up_to(std::size_t count, Read read)
-{
-    std::size_t filled = 0;
-    while (filled < count) {
-        ssize_t got = read(filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
-}
 
 }
 

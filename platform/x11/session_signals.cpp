@@ -20,6 +20,7 @@ namespace {
 int g_pipe[2] = { -1, -1 };
 std::function<void()> g_ended;
 constexpr suseconds_t DEADLINE_US = 500'000;
+volatile std::sig_atomic_t g_deadline_set = 0;
 
 extern "C" void on_signal(int)
 {
@@ -27,8 +28,8 @@ extern "C" void on_signal(int)
     const char byte = 1;
     [[maybe_unused]] ssize_t written = ::write(g_pipe[1], &byte, 1);
     // A later signal does not put the deadline off.
-    itimerval left {};
-    if (::getitimer(ITIMER_REAL, &left) == 0 && left.it_value.tv_sec == 0 && left.it_value.tv_usec == 0) {
+    if (!g_deadline_set) {
+        g_deadline_set = 1;
         itimerval deadline {};
         deadline.it_value.tv_usec = DEADLINE_US;
         ::setitimer(ITIMER_REAL, &deadline, nullptr);

@@ -41,22 +41,29 @@ struct WayToEnd {
 
 void PrintTo(const WayToEnd& way, std::ostream* out) { *out << way.name; }
 
-// Waits until the process sits in a poll without a timeout (the system
-// call 7 on x86-64), as Xlib does while it waits for the server; the event
-// loop's waits have timeouts.
-bool wait_until_blocked_in_xlib(pid_t pid)
+// Waits until done() holds of what /proc shows of a process, which comes
+// with no event to wait on; whether it held in time.
+bool wait_for_process_state(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
-    auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-        std::string number, fds, count, timeout;
-        // The timeout, an int of -1, may come sign-extended.
-        if (file >> number >> fds >> count >> timeout && number == "7"
-            && (std::stoull(timeout, nullptr, 16) & 0xffffffffu) == 0xffffffffu)
-            return true;
-        std::this_thread::sleep_for(5ms);
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
     }
-    return false;
+    return true;
+}
+
+// Whether the process sits in a poll without a timeout (the system call 7
+// on x86-64), as Xlib does while it waits for the server; the event loop's
+// waits have timeouts.
+bool blocked_in_xlib(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number, fds, count, timeout;
+    // The timeout, an int of -1, may come sign-extended.
+    return file >> number >> fds >> count >> timeout && number == "7"
+        && (std::stoull(timeout, nullptr, 16) & 0xffffffffu) == 0xffffffffu;
 }
 
 std::function<void(XSession&, pid_t, Window)> send(int signal_number)
@@ -100,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(EndingTest, WaysToEnd,
         WayToEnd { "SIGTERM with the X server frozen", false,
             [](XSession& session, pid_t viewer, Window) {
                 ::kill(session.server_pid(), SIGSTOP);
-                EXPECT_TRUE(wait_until_blocked_in_xlib(viewer));
+                EXPECT_TRUE(wait_for_process_state([viewer] { return blocked_in_xlib(viewer); }, 20s));
                 ::kill(viewer, SIGTERM);
             },
             0, false },
@@ -159,9 +166,7 @@ TEST(SignalDuringStartUp, EndsTheViewerWithExitCodeZero)
         if (server_frozen)
             ::kill(session.server_pid(), SIGSTOP);
         std::unique_ptr<ChildProcess> viewer = folder.launch_keeping_errors(session, VIEWER);
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!catches_sigterm(viewer->pid(), VIEWER) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(wait_for_process_state([&] { return catches_sigterm(viewer->pid(), VIEWER); }, 10s));
         ::kill(viewer->pid(), SIGTERM);
         EXPECT_EQ(viewer->wait_exit(10s), 0);
         ::kill(session.server_pid(), SIGCONT);

@@ -33,8 +33,9 @@ struct OpenedFile {
 // reads only where asked. A file whose size the system reports as 0 but
 // which has content (procfs, FUSE) is read whole when it is short, and
 // otherwise forward as the decoder asks, never further than the picture it
-// declares needs, however long or endless it is. Opening never blocks. A directory gives EISDIR and anything else that is not a regular
-// file (a FIFO, a device) ENODEV.
+// declares needs, however long or endless it is. Opening never blocks. A
+// directory gives EISDIR and anything else that is not a regular file (a
+// FIFO, a device) ENODEV.
 OpenedFile open_file(const std::string& path, std::uint64_t max_bytes = MAX_FILE_BYTES);
 
 // A file's contents held in memory, as a source.
