@@ -30,7 +30,7 @@ RUN_PACKAGES=(cmake make g++ "$(toolkit_package)" libx11-dev)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
 TEST_PACKAGES=(
-  libxtst-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox
+  libxtst-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox weston xwayland
   clang clang-tidy libclang-rt-dev
   lintian desktop-file-utils appstream
 )

@@ -166,7 +166,7 @@ void FormWindow::show()
     }
     Fl_Window::show();
     if (first)
-        ask_for_dialog_frame(fl_xid(this));
+        ask_for_dialog_frame(fl_xid(this), FrameFor::MainWindow);
 }
 
 bool FormWindow::obtain_surface()

@@ -2,9 +2,13 @@
 #include "message_boxes.h"
 
 #include "form_window.h"
+#include "window_manager.h"
 #include "x_errors.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/platform.H>
@@ -14,8 +18,7 @@ namespace platform {
 
 namespace {
 
-// The error sign: a white cross on a red disc, drawn as the box of the
-// box's icon, whose label (FLTK's "!") is not drawn.
+// The error sign: a white cross on a red disc.
 void draw_error_sign(int x, int y, int width, int height, Fl_Color)
 {
     fl_color(fl_rgb_color(0xD0, 0x1C, 0x1C));
@@ -43,23 +46,73 @@ void make_fltk_drawing_context()
     first.hide();
 }
 
+// The box's layout, in pixels: the sign at the left, the text beside it
+// and the button below the text at the right.
+constexpr int MARGIN = 10, SIGN = 50, TEXT_LEFT = MARGIN + SIGN + MARGIN;
+constexpr int MIN_TEXT_WIDTH = 340, BUTTON_WIDTH = 90, BUTTON_HEIGHT = 25;
+constexpr Fl_Boxtype ERROR_SIGN = FL_FREE_BOXTYPE;
+
+// Where a box of this size is centred: on the main window once it shows,
+// on the screen before that.
+void centre_box(Fl_Window& box)
+{
+    int left = 0, top = 0, width = Fl::w(), height = Fl::h();
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
+        if (FormWindow::is_form(window)) {
+            Window child = None;
+            XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), 0, 0, &left, &top,
+                &child);
+            width = window->w();
+            height = window->h();
+            break;
+        }
+    }
+    // A move before the box shows also tells the window manager the place.
+    box.position(left + (width - box.w()) / 2, top + (height - box.h()) / 2);
+}
+
+// The box's widgets, laid out around the text's size; the window owns them.
+void fill_box(Fl_Window& box, const char* text)
+{
+    int text_width = 0, text_height = 0;
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    fl_measure(text, text_width, text_height, 0);
+    text_width = std::max(text_width, MIN_TEXT_WIDTH);
+    text_height = std::max(text_height, SIGN);
+    new Fl_Box(ERROR_SIGN, MARGIN, MARGIN, SIGN, SIGN, nullptr);
+    auto* message = new Fl_Box(TEXT_LEFT, MARGIN, text_width, text_height, text);
+    message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    int button_top = MARGIN + text_height + MARGIN;
+    int width = TEXT_LEFT + text_width + MARGIN;
+    auto* ok = new Fl_Return_Button(width - MARGIN - BUTTON_WIDTH, button_top, BUTTON_WIDTH, BUTTON_HEIGHT, "OK");
+    ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });
+    box.size(width, button_top + BUTTON_HEIGHT + MARGIN);
+    box.end();
+}
+
 }
 
 void prepare_message_boxes()
 {
     make_fltk_drawing_context();
-    fl_message_hotspot(0);
-    Fl::set_boxtype(FL_FREE_BOXTYPE, draw_error_sign, 0, 0, 0, 0);
-    Fl_Widget* icon = fl_message_icon();
-    icon->box(FL_FREE_BOXTYPE);
-    icon->labeltype(FL_NO_LABEL);
+    Fl::set_boxtype(ERROR_SIGN, draw_error_sign, 0, 0, 0, 0);
 }
 
+// A modal box with the frame of a dialog, which FLTK's own boxes cannot
+// ask for before they show: without it, some window managers give them no
+// title bar, so no caption.
 void show_message_box(const std::string& caption, const std::string& text)
 {
-    fl_close = "OK";
-    fl_message_title(caption.c_str());
-    fl_alert("%s", text.c_str());
+    Fl_Window box(1, 1, caption.c_str());
+    fill_box(box, text.c_str());
+    box.set_modal();
+    centre_box(box);
+    fl_beep(FL_BEEP_ERROR);
+    box.show();
+    ask_for_dialog_frame(fl_xid(&box), FrameFor::MessageBox);
+    // Escape and the window manager's close request hide the box too.
+    while (box.shown())
+        Fl::wait();
 }
 
 void close_message_boxes()

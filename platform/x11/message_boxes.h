@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The program's message boxes: FLTK's alert with an error sign, an OK
-// button and the pointer left where it is.
+// The program's message boxes: an error sign, the text and an OK button,
+// in a dialog frame with the caption, centred where the user looks.
 #pragma once
 
 #include <FL/Fl_Window.H>

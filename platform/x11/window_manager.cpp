@@ -97,7 +97,7 @@ const WindowManagerAtoms& window_manager_atoms()
     return atoms;
 }
 
-void ask_for_dialog_frame(Window window)
+void ask_for_dialog_frame(Window window, FrameFor kind)
 {
     // The Motif window manager hints, as Motif's MwmUtil.h numbers them.
     constexpr unsigned long MWM_HINTS_FUNCTIONS = 1, MWM_HINTS_DECORATIONS = 2;
@@ -107,7 +107,8 @@ void ask_for_dialog_frame(Window window)
         unsigned long flags, functions, decorations;
         long input_mode;
         unsigned long status;
-    } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS, MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE,
+    } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS,
+        MWM_FUNC_MOVE | MWM_FUNC_CLOSE | (kind == FrameFor::MainWindow ? MWM_FUNC_MINIMIZE : 0),
         MWM_DECOR_BORDER | MWM_DECOR_TITLE, 0, 0 };
     Atom motif = window_manager_atoms().motif_hints;
     XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
@@ -127,7 +128,7 @@ std::optional<FrameOffset> frame_offset_before_mapping(int width, int height)
     size.min_width = size.max_width = width;
     size.min_height = size.max_height = height;
     XSetWMNormalHints(fl_display, stand_in, &size);
-    ask_for_dialog_frame(stand_in);
+    ask_for_dialog_frame(stand_in, FrameFor::MainWindow);
     XEvent request {};
     request.xclient.type = ClientMessage;
     request.xclient.window = stand_in;

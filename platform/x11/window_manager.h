@@ -23,9 +23,10 @@ const WindowManagerAtoms& window_manager_atoms();
 
 // A dialog frame: a border and a title bar with a close button, and no
 // icon where the window manager lets the program say so. The window
-// manager offers Move and Close, and Minimize for the taskbar; the fixed
-// size rules out resizing and maximising.
-void ask_for_dialog_frame(Window window);
+// manager offers Move and Close, and for a main window Minimize for the
+// taskbar; the fixed size rules out resizing and maximising.
+enum class FrameFor { MainWindow, MessageBox };
+void ask_for_dialog_frame(Window window, FrameFor kind);
 
 // How far the frame reaches left of and above the client area, once the
 // window manager has said so (_NET_FRAME_EXTENTS); nothing before that.

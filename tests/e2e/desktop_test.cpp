@@ -2,12 +2,14 @@
 // The viewer under a real window manager, as a desktop user meets it: the
 // frame and its place, the actions the window manager offers, the taskbar's
 // requests, and the error box. MAPVIEW_TEST_WM names the window manager
-// (openbox by default; xfwm4 is the other one checked).
+// (openbox by default; xfwm4 and weston, a Wayland desktop running the
+// viewer on its Xwayland, are the others checked).
 // gtest's header goes before Xlib's, whose None macro would clash with it.
 #include "tiles_seen.h"
 #include "viewer.h"
 
 #include "desktop.h"
+#include "window_watch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +25,31 @@ std::string test_window_manager()
     return name ? name : "openbox";
 }
 
+// What sets the window managers apart, as far as these tests go.
+struct WindowManagerTraits {
+    // weston's Xwayland ends at an XTest pointer motion.
+    bool pointer_input = true;
+    // weston's frame window holds a shadow this wide around the frame.
+    int shadow = 0;
+    // weston's window manager has none of EWMH's allowed actions, modal
+    // state, active window, close or minimise requests; its frame's close
+    // button sends WM_DELETE_WINDOW.
+    bool full_ewmh = true;
+    // Under weston, the compositor places the window and the X frame
+    // window follows it once shown; the compositor honours no place a
+    // dialog asks for.
+    bool x_places_are_its_own = true;
+};
+
+WindowManagerTraits traits()
+{
+    if (test_window_manager() == "weston")
+        return { .pointer_input = false, .shadow = 32, .full_ewmh = false, .x_places_are_its_own = false };
+    return {};
+}
+
+const WindowManagerTraits WM = traits();
+
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -34,7 +61,8 @@ protected:
         : ViewerTest({ .window_manager = test_window_manager() })
     {
         // Away from where the window will be, which would report a move.
-        session.move_pointer(5, 5);
+        if (WM.pointer_input)
+            session.move_pointer(5, 5);
     }
 
     // Waits until check holds, looking again as the window manager's and
@@ -47,94 +75,42 @@ protected:
     }
 };
 
-// The places the top-level windows take while they are mapped, as another
-// client sees them from the root window (SubstructureNotify).
-class TopLevelPlaces {
-public:
-    explicit TopLevelPlaces(const std::string& display_name)
-        : m_display(XOpenDisplay(display_name.c_str()))
-    {
-        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-        XSync(m_display, False);
-    }
-    ~TopLevelPlaces() { XCloseDisplay(m_display); }
-    TopLevelPlaces(const TopLevelPlaces&) = delete;
-    TopLevelPlaces& operator=(const TopLevelPlaces&) = delete;
-
-    // The top-level window (a frame, under a window manager) that holds window.
-    Window top_level_of(Window window)
-    {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        while (XQueryTree(m_display, window, &root, &parent, &children, &count) && parent != root) {
-            XFree(children);
-            window = parent;
-        }
-        if (children)
-            XFree(children);
-        return window;
-    }
-
-    // Every place the window held while mapped, in order, of the events
-    // that have come so far.
-    std::vector<std::pair<int, int>> places_while_mapped(Window top_level)
-    {
-        XSync(m_display, False);
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            m_events.push_back(event);
-        }
-        std::vector<std::pair<int, int>> places;
-        std::pair<int, int> place {};
-        bool mapped = false;
-        for (const XEvent& event : m_events) {
-            if (event.type == CreateNotify && event.xcreatewindow.window == top_level)
-                place = { event.xcreatewindow.x, event.xcreatewindow.y };
-            else if (event.type == ConfigureNotify && event.xconfigure.window == top_level)
-                place = { event.xconfigure.x, event.xconfigure.y };
-            else if (event.type == MapNotify && event.xmap.window == top_level)
-                mapped = true;
-            else if (event.type == UnmapNotify && event.xunmap.window == top_level)
-                mapped = false;
-            else
-                continue;
-            if (mapped && (places.empty() || places.back() != place))
-                places.push_back(place);
-        }
-        return places;
-    }
-
-private:
-    Display* m_display;
-    std::vector<XEvent> m_events;
-};
-
 // The outer corner of the frame is where the window's definition puts the
 // window, from the frame's first showing on; the client area keeps its size.
 TEST_F(DesktopTest, FrameSitsAtTheDefinedPlaceAroundTheClientArea)
 {
-    TopLevelPlaces watch(session.display_name());
+    WindowWatch watch(session.display_name());
     Window window = start_showing_status();
     ASSERT_NE(window, None);
+    Window frame = watch.top_level_of(window);
+    ASSERT_NE(frame, window) << "not framed";
     // The window manager frames the window, and then places it again.
-    std::array<long, 4> frame {};
-    Geometry client {};
+    Geometry outer {};
     EXPECT_TRUE(eventually([&] {
-        frame = frame_extents(session, window);
-        client = session.client_geometry(window);
-        return frame[2] > 0 && client.x - frame[0] == LEFT && client.y - frame[2] == TOP;
-    })) << "outer corner at " << client.x - frame[0] << ", " << client.y - frame[2] << ", title bar " << frame[2];
+        outer = session.client_geometry(frame);
+        return outer.x + WM.shadow == LEFT && outer.y + WM.shadow == TOP;
+    })) << "outer corner at " << outer.x + WM.shadow << ", " << outer.y + WM.shadow;
+    Geometry client = session.client_geometry(window);
     EXPECT_EQ(client.width, 480);
     EXPECT_EQ(client.height, 480);
-    std::vector<std::pair<int, int>> places = watch.places_while_mapped(watch.top_level_of(window));
-    EXPECT_EQ(places, (std::vector<std::pair<int, int>> { { LEFT, TOP } })) << "the frame moved while it showed";
+    if (WM.full_ewmh) {
+        std::array<long, 4> extents = frame_extents(session, window);
+        EXPECT_GT(extents[2], 0) << "no title bar";
+        EXPECT_EQ(client.x - extents[0], LEFT);
+        EXPECT_EQ(client.y - extents[2], TOP);
+    }
+    std::vector<std::pair<int, int>> places = watch.places_while_mapped(frame);
+    ASSERT_FALSE(places.empty());
+    if (WM.x_places_are_its_own) {
+        EXPECT_EQ(places, (std::vector<std::pair<int, int>> { { LEFT, TOP } })) << "the frame moved while it showed";
+    }
 }
 
-// A fixed dialog frame: moved and closed, never resized, maximised or made
-// full screen, whoever asks.
-TEST_F(DesktopTest, WindowManagerOffersMoveAndCloseAndRefusesOtherSizes)
+// A fixed dialog frame: moved and closed, never resized or maximised.
+TEST_F(DesktopTest, WindowManagerOffersMoveAndClose)
 {
+    if (!WM.full_ewmh)
+        GTEST_SKIP() << test_window_manager() << " publishes no allowed actions";
     Window window = start_showing_status();
     ASSERT_NE(window, None);
     std::vector<std::string> actions;
@@ -147,21 +123,50 @@ TEST_F(DesktopTest, WindowManagerOffersMoveAndCloseAndRefusesOtherSizes)
     // window with a taskbar entry. The viewer takes it back (below).
     for (const char* refused : { "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT" })
         EXPECT_FALSE(contains(actions, refused)) << refused;
+}
 
-    request_state(session, window, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
-    request_state(session, window, 1, "_NET_WM_STATE_FULLSCREEN");
-    request_resize(session, window, 700, 650);
-    // The window manager handles requests in order: once a last one that it
-    // grants in any case shows, it has acted on those before it.
-    request_state(session, window, 1, "_NET_WM_STATE_ABOVE");
-    ASSERT_TRUE(eventually([&] { return contains(atom_names(session, window, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"); }));
+// No other size sticks, whoever asks for it: a taskbar's maximise or full
+// screen, another client's resize.
+TEST_F(DesktopTest, OtherSizesAreTakenBack)
+{
+    WindowWatch watch(session.display_name());
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    watch.watch(window);
+    std::vector<std::pair<std::string, std::function<void()>>> requests {
+        { "maximise",
+            [&] { request_state(session, window, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"); } },
+        { "full screen", [&] { request_state(session, window, 1, "_NET_WM_STATE_FULLSCREEN"); } },
+        { "resize", [&] { request_resize(session, window, 700, 650); } },
+    };
     auto at_its_size = [&] {
         Geometry client = session.client_geometry(window);
         std::vector<std::string> state = atom_names(session, window, "_NET_WM_STATE");
         return client.width == 480 && client.height == 480 && !contains(state, "_NET_WM_STATE_MAXIMIZED_VERT")
             && !contains(state, "_NET_WM_STATE_FULLSCREEN");
     };
-    EXPECT_TRUE(eventually(at_its_size));
+    bool above = false;
+    for (const auto& [name, send] : requests) {
+        std::size_t sizes_before = watch.sizes(window).size();
+        send();
+        if (WM.full_ewmh) {
+            // The window manager handles requests in order: once a later one
+            // that it grants in any case shows, it has acted on this one.
+            above = !above;
+            request_state(session, window, above ? 1 : 0, "_NET_WM_STATE_ABOVE");
+            ASSERT_TRUE(eventually([&] {
+                return contains(atom_names(session, window, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE") == above;
+            })) << name;
+        } else {
+            // weston grants each, whatever the size hints say.
+            ASSERT_TRUE(eventually([&] {
+                std::vector<std::pair<int, int>> sizes = watch.sizes(window);
+                return std::any_of(sizes.begin() + static_cast<long>(sizes_before), sizes.end(),
+                    [](std::pair<int, int> size) { return size != std::pair(480, 480); });
+            })) << name << " never came";
+        }
+        EXPECT_TRUE(eventually(at_its_size)) << name;
+    }
 }
 
 // What a taskbar shows: the application's name and icon, at the sizes
@@ -182,6 +187,8 @@ TEST_F(DesktopTest, TaskbarEntryCarriesTheApplicationsNameAndIcon)
 // restored, it shows the tiles again from the next tick.
 TEST_F(DesktopTest, MinimiseAndRestoreFromTheTaskbar)
 {
+    if (!WM.full_ewmh)
+        GTEST_SKIP() << test_window_manager() << " does not minimise X windows";
     Window window = start_showing_status();
     ASSERT_NE(window, None);
     request_iconify(session, window);
@@ -202,14 +209,19 @@ TEST_F(DesktopTest, CloseThroughTheWindowManagerEndsNormally)
 {
     Window window = start_showing_status();
     ASSERT_NE(window, None);
-    request_close(session, window);
+    if (WM.full_ewmh)
+        request_close(session, window);
+    else
+        session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
 }
 
 // The error box of a failure while the window is up: a modal dialog of the
-// application over its main window, with the focus and an error sign.
+// application over its main window, captioned in its title bar, centred
+// on the main window, with the focus and an error sign.
 TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
 {
+    WindowWatch watch(session.display_name());
     const std::string application = "mapview-faulty";
     viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=surface" });
     Window window = wait_for_main_window(application);
@@ -218,16 +230,32 @@ TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
     ASSERT_NE(box, None);
     EXPECT_EQ(session.class_instance(box), application);
     EXPECT_EQ(transient_for(session, box), window);
-    // The window manager writes the state as it takes the box on.
-    EXPECT_TRUE(eventually([&] { return contains(atom_names(session, box, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"); }));
-    EXPECT_TRUE(eventually([&] { return active_window(session) == box; }));
-
-    // The main window takes no pointer input while the box is open.
-    Geometry client = session.client_geometry(window);
-    session.move_pointer(client.x + 20, client.y + 20);
-    session.button(1, true);
-    session.move_pointer(client.x + 10, client.y + 30);
-    session.button(1, false);
+    // A title bar: the frame reaches further above the box than beside it.
+    Window frame = watch.top_level_of(box);
+    ASSERT_NE(frame, box) << "not framed";
+    EXPECT_TRUE(eventually([&] {
+        Geometry outer = session.client_geometry(frame), inner = session.client_geometry(box);
+        return inner.y - outer.y - WM.shadow > inner.x - outer.x - WM.shadow + 10;
+    })) << "no title bar";
+    if (WM.x_places_are_its_own) {
+        Geometry main = session.client_geometry(window), placed = session.client_geometry(box);
+        EXPECT_NEAR(placed.x + placed.width / 2, main.x + main.width / 2, 1);
+        EXPECT_NEAR(placed.y + placed.height / 2, main.y + main.height / 2, 1);
+    }
+    if (WM.full_ewmh) {
+        // The window manager writes the state as it takes the box on.
+        EXPECT_TRUE(
+            eventually([&] { return contains(atom_names(session, box, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"); }));
+        EXPECT_TRUE(eventually([&] { return active_window(session) == box; }));
+    }
+    if (WM.pointer_input) {
+        // The main window takes no pointer input while the box is open.
+        Geometry client = session.client_geometry(window);
+        session.move_pointer(client.x + 20, client.y + 20);
+        session.button(1, true);
+        session.move_pointer(client.x + 10, client.y + 30);
+        session.button(1, false);
+    }
 
     // The sign: a red disc with a white cross, not an exclamation mark,
     // once the box has drawn itself.
@@ -242,7 +270,10 @@ TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
     })) << "no red disc: " << red << " red pixels";
 
     // The drag, had it reached the window, would have scrolled by 10.
-    dismiss_box(box);
+    if (WM.pointer_input)
+        dismiss_box(box);
+    else
+        session.close_window(box);
     std::string title = session.wait_for_title(window, is_status_line);
     EXPECT_TRUE(title.ends_with(" Mx=0 MY=0")) << title;
     session.close_window(window);

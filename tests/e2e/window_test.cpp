@@ -166,6 +166,10 @@ TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
     Window box = session.wait_for_window([this](Window w) { return session.title(w) == "Mapview"; });
     ASSERT_NE(box, None) << "no error box captioned with the application title";
     EXPECT_EQ(session.find_viewable([this](Window w) { return is_main_window(w, "Mapview"); }), None);
+    // With no main window yet, the box is centred on the screen.
+    Geometry placed = session.client_geometry(box);
+    EXPECT_NEAR(placed.x + placed.width / 2, SCREEN_WIDTH / 2, 1);
+    EXPECT_NEAR(placed.y + placed.height / 2, SCREEN_HEIGHT / 2, 1);
     // A person reads the box for a moment before pressing OK; ticks run
     // meanwhile. This pause stands for the reader, not for a state.
     std::this_thread::sleep_for(600ms);

@@ -88,13 +88,34 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 XSession::XSession(const ServerOptions& options)
 {
     XSetErrorHandler(ignore_x_error);
+    if (options.window_manager == "weston") {
+        m_weston = std::make_unique<WestonServer>(SCREEN_WIDTH, SCREEN_HEIGHT);
+        m_number = m_weston->display_number();
+    } else {
+        start_xvfb(options);
+    }
+    m_display = XOpenDisplay(display_name().c_str());
+    if (!m_display)
+        throw std::runtime_error("cannot open " + display_name());
+    // Every window made from now on is announced here, and watched from then.
+    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask | PropertyChangeMask);
+    XSync(m_display, False);
+    if (m_weston)
+        wait_until_windows_are_managed(std::chrono::steady_clock::now() + 10s);
+    else if (!options.window_manager.empty())
+        start_window_manager(options.window_manager);
+}
+
+void XSession::start_xvfb(const ServerOptions& options)
+{
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0)
         throw std::runtime_error("pipe");
     ::fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
     std::vector<std::string> arguments { "-displayfd", std::to_string(pipe_fds[1]), "-dpi",
-        std::to_string(options.dpi), "-screen", "0", "1280x1024x" + std::to_string(options.depth), "-nolisten", "tcp",
-        "-noreset", "-cc", std::to_string(options.visual_class) };
+        std::to_string(options.dpi), "-screen", "0",
+        std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x" + std::to_string(options.depth),
+        "-nolisten", "tcp", "-noreset", "-cc", std::to_string(options.visual_class) };
     std::string server = "/usr/bin/Xvfb";
     if (options.address_space_mb > 0) {
         // prlimit sets the limit and runs the server in its own place.
@@ -109,14 +130,6 @@ XSession::XSession(const ServerOptions& options)
     if (number.empty())
         throw std::runtime_error("Xvfb did not start");
     m_number = std::stoi(number);
-    m_display = XOpenDisplay(display_name().c_str());
-    if (!m_display)
-        throw std::runtime_error("cannot open " + display_name());
-    // Every window made from now on is announced here, and watched from then.
-    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask | PropertyChangeMask);
-    XSync(m_display, False);
-    if (!options.window_manager.empty())
-        start_window_manager(options.window_manager);
 }
 
 // Starts the window manager and waits until it has taken the screen, which

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "weston_server.h"
 
 #include <X11/Xlib.h>
 #include <chrono>
@@ -18,6 +19,10 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+// The size of every test's screen.
+inline constexpr int SCREEN_WIDTH = 1280;
+inline constexpr int SCREEN_HEIGHT = 1024;
+
 // How a test's X server is started.
 struct ServerOptions {
     int dpi = 96;
@@ -27,7 +32,8 @@ struct ServerOptions {
     // memory where a test wants it to.
     long address_space_mb = 0;
     // A window manager from Debian to run on the server ("openbox",
-    // "xfwm4"), or none.
+    // "xfwm4"), or none; or "weston", whose Xwayland then stands in for
+    // Xvfb (with neither dpi, depth nor a limit of its own).
     std::string window_manager {};
 };
 
@@ -41,7 +47,7 @@ public:
     ~XSession();
 
     Display* display() const { return m_display; }
-    pid_t server_pid() const { return m_server->pid(); }
+    pid_t server_pid() const { return m_server ? m_server->pid() : m_weston->pid(); }
     std::string display_name() const { return std::string(":").append(std::to_string(m_number)); }
     std::unique_ptr<ChildProcess> launch(const std::string& program, std::vector<std::string> environment = {},
         const std::vector<std::string>& arguments = {});
@@ -88,12 +94,14 @@ public:
     void set_resources(const std::string& text);
 
 private:
+    void start_xvfb(const ServerOptions& options);
     void start_window_manager(const std::string& name);
     void wait_until_windows_are_managed(std::chrono::steady_clock::time_point deadline);
     void take_events();
 
     int m_number = -1;
     std::unique_ptr<ChildProcess> m_server;
+    std::unique_ptr<WestonServer> m_weston;
     std::unique_ptr<ChildProcess> m_window_manager;
     Display* m_display = nullptr;
 };
