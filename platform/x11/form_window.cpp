@@ -159,10 +159,9 @@ void FormWindow::show()
 {
     bool first = !shown();
     if (first) {
-        if (std::optional<FrameOffset> offset = frame_offset_before_mapping(w(), h())) {
-            position(m_left + offset->left, m_top + offset->top);
-            m_framed = true;
-        }
+        m_frame_offset = frame_offset_before_mapping(w(), h());
+        if (m_frame_offset)
+            position(m_left + m_frame_offset->left, m_top + m_frame_offset->top);
     }
     Fl_Window::show();
     if (first)
@@ -191,13 +190,13 @@ void FormWindow::copy_picture(const NativePicture& picture, int source_x, int so
 }
 
 // What the window manager says of the window: the size of its frame,
-// which places the window once, and its state.
+// which places the window, and its state.
 void FormWindow::property_changed(Atom property)
 {
     if (m_destroyed)
         return;
     const WindowManagerAtoms& atoms = window_manager_atoms();
-    if (!m_framed && property == atoms.frame_extents)
+    if (property == atoms.frame_extents)
         place_frame();
     else if (property == atoms.state)
         take_back_size_changing_states(fl_xid(this));
@@ -211,10 +210,19 @@ void FormWindow::property_changed(Atom property)
 // changed hint keeps the old one.)
 void FormWindow::place_frame()
 {
-    if (std::optional<FrameOffset> offset = frame_offset(fl_xid(this))) {
-        m_framed = true;
-        XMoveWindow(fl_display, fl_xid(this), m_left + offset->left, m_top + offset->top);
+    if (m_destroyed || m_frame_settled)
+        return;
+    std::optional<FrameOffset> published = frame_offset(fl_xid(this));
+    if (!published)
+        return;
+    std::optional<FrameOffset> shown = frame_offset_in_x_pixels(fl_xid(this), *published);
+    FrameOffset offset = shown.value_or(*published);
+    if (offset != m_frame_offset) {
+        m_frame_offset = offset;
+        XMoveWindow(fl_display, fl_xid(this), m_left + offset.left, m_top + offset.top);
     }
+    // Once the frame is seen, the place is the user's to change.
+    m_frame_settled = shown.has_value();
 }
 
 bool FormWindow::took_back_size(int width, int height)

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "../window_system.h"
+#include "window_manager.h"
 
 #include <FL/Fl_Window.H>
 #include <X11/Xlib.h>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -37,6 +39,8 @@ public:
     // on, or changed its state, which is watched to undo what would change
     // the window's size.
     void property_changed(Atom property);
+    // The window manager put the window into its frame.
+    void reparented() { place_frame(); }
     // The window was given a size: one other than its own is taken back at
     // once, and true is returned.
     bool took_back_size(int width, int height);
@@ -54,7 +58,10 @@ private:
     Fl_Color m_color;
     GC m_gc = nullptr;
     bool m_destroyed = false;
-    bool m_framed = false;
+    // The frame's offset the window was placed by, and whether the frame
+    // window has confirmed it, after which the place is left to the user.
+    std::optional<FrameOffset> m_frame_offset;
+    bool m_frame_settled = false;
 };
 
 }

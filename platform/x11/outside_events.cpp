@@ -52,6 +52,11 @@ int on_system_event(void* event, void*)
             form->property_changed(x_event.xproperty.atom);
         return 0;
     }
+    if (x_event.type == ReparentNotify) {
+        if (FormWindow* form = FormWindow::find(x_event.xreparent.window))
+            form->reparented();
+        return 0;
+    }
     // A size another client or the window manager set: the toolkit never
     // hears of it, and the form takes it back.
     if (x_event.type == ConfigureNotify) {

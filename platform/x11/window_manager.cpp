@@ -45,6 +45,23 @@ WindowManagerAtoms intern_atoms()
     return { atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7] };
 }
 
+// The window's ancestor that is a child of the root: its frame, under a
+// window manager that frames it.
+Window top_level_of(Window window)
+{
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    while (XQueryTree(fl_display, window, &root, &parent, &children, &count) && parent != root && parent != None) {
+        if (children)
+            XFree(children);
+        children = nullptr;
+        window = parent;
+    }
+    if (children)
+        XFree(children);
+    return window;
+}
+
 bool offers_frame_extents_before_mapping()
 {
     const WindowManagerAtoms& atoms = window_manager_atoms();
@@ -153,6 +170,22 @@ std::optional<FrameOffset> frame_offset(Window window)
     if (extents.size() != 4 || (extents[0] == 0 && extents[2] == 0))
         return std::nullopt;
     return FrameOffset { static_cast<int>(extents[0]), static_cast<int>(extents[2]) };
+}
+
+std::optional<FrameOffset> frame_offset_in_x_pixels(Window window, FrameOffset published)
+{
+    Window frame = top_level_of(window);
+    if (frame == window)
+        return std::nullopt;
+    int left = 0, top = 0;
+    Window child = None;
+    XTranslateCoordinates(fl_display, window, frame, 0, 0, &left, &top, &child);
+    if (published.top <= 0 || top <= published.top || top % published.top != 0)
+        return published;
+    int factor = top / published.top;
+    if (left != published.left * factor)
+        return published;
+    return FrameOffset { left, top };
 }
 
 void take_back_size_changing_states(Window window)

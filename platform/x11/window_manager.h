@@ -32,8 +32,18 @@ void ask_for_dialog_frame(Window window, FrameFor kind);
 // window manager has said so (_NET_FRAME_EXTENTS); nothing before that.
 struct FrameOffset {
     int left, top;
+    bool operator==(const FrameOffset&) const = default;
 };
 std::optional<FrameOffset> frame_offset(Window window);
+
+// The frame's offset as the frame window shows it, once the window manager
+// has framed the window; nothing before that. It differs from the published
+// one only where that was given in a scaled unit: kwin, where X programs
+// scale themselves, publishes its frame in its logical pixels, and the
+// frame window shows a whole multiple of them. (Other frame windows hold
+// more than the frame, such as mutter's invisible borders and weston's
+// shadow, so their geometry is not taken for the frame.)
+std::optional<FrameOffset> frame_offset_in_x_pixels(Window window, FrameOffset published);
 
 // The frame's offset for a window of this size with a dialog frame, asked
 // before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that it can

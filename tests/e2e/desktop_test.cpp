@@ -68,6 +68,12 @@ protected:
     // Waits until check holds, looking again as the window manager's and
     // the viewer's changes come; whether it held in time.
     bool eventually(const std::function<bool()>& check) { return session.wait_until(check, 10s); }
+    // The frame's outer corner is where the window belongs.
+    bool frame_at_its_place(Window frame)
+    {
+        Geometry outer = session.client_geometry(frame);
+        return outer.x + WM.shadow == LEFT && outer.y + WM.shadow == TOP;
+    }
     bool viewable(Window window)
     {
         std::vector<Window> windows = session.viewable_windows();
@@ -85,11 +91,9 @@ TEST_F(DesktopTest, FrameSitsAtTheDefinedPlaceAroundTheClientArea)
     Window frame = watch.top_level_of(window);
     ASSERT_NE(frame, window) << "not framed";
     // The window manager frames the window, and then places it again.
-    Geometry outer {};
-    EXPECT_TRUE(eventually([&] {
-        outer = session.client_geometry(frame);
-        return outer.x + WM.shadow == LEFT && outer.y + WM.shadow == TOP;
-    })) << "outer corner at " << outer.x + WM.shadow << ", " << outer.y + WM.shadow;
+    EXPECT_TRUE(eventually([&] { return frame_at_its_place(frame); }))
+        << "outer corner at " << session.client_geometry(frame).x + WM.shadow << ", "
+        << session.client_geometry(frame).y + WM.shadow;
     Geometry client = session.client_geometry(window);
     EXPECT_EQ(client.width, 480);
     EXPECT_EQ(client.height, 480);
@@ -133,6 +137,10 @@ TEST_F(DesktopTest, OtherSizesAreTakenBack)
     Window window = start_showing_status();
     ASSERT_NE(window, None);
     watch.watch(window);
+    // Until the desktop shows the window, weston lets requests about it go.
+    Window frame = watch.top_level_of(window);
+    ASSERT_TRUE(eventually([&] { return frame_at_its_place(frame); }));
+    Geometry framed = session.client_geometry(frame);
     std::vector<std::pair<std::string, std::function<void()>>> requests {
         { "maximise",
             [&] { request_state(session, window, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"); } },
@@ -142,12 +150,14 @@ TEST_F(DesktopTest, OtherSizesAreTakenBack)
     auto at_its_size = [&] {
         Geometry client = session.client_geometry(window);
         std::vector<std::string> state = atom_names(session, window, "_NET_WM_STATE");
+        Geometry outer = session.client_geometry(frame);
         return client.width == 480 && client.height == 480 && !contains(state, "_NET_WM_STATE_MAXIMIZED_VERT")
-            && !contains(state, "_NET_WM_STATE_FULLSCREEN");
+            && !contains(state, "_NET_WM_STATE_FULLSCREEN") && frame_at_its_place(frame)
+            && outer.width == framed.width && outer.height == framed.height;
     };
     bool above = false;
     for (const auto& [name, send] : requests) {
-        std::size_t sizes_before = watch.sizes(window).size();
+        std::size_t changes_before = watch.changes(window);
         send();
         if (WM.full_ewmh) {
             // The window manager handles requests in order: once a later one
@@ -158,12 +168,9 @@ TEST_F(DesktopTest, OtherSizesAreTakenBack)
                 return contains(atom_names(session, window, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE") == above;
             })) << name;
         } else {
-            // weston grants each, whatever the size hints say.
-            ASSERT_TRUE(eventually([&] {
-                std::vector<std::pair<int, int>> sizes = watch.sizes(window);
-                return std::any_of(sizes.begin() + static_cast<long>(sizes_before), sizes.end(),
-                    [](std::pair<int, int> size) { return size != std::pair(480, 480); });
-            })) << name << " never came";
+            // weston acts on each: it writes the state, which the window
+            // takes back, or it gives the size, whatever the size hints say.
+            ASSERT_TRUE(eventually([&] { return watch.changes(window) > changes_before; })) << name << " unanswered";
         }
         EXPECT_TRUE(eventually(at_its_size)) << name;
     }

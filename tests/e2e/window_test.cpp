@@ -3,6 +3,9 @@
 #include "silent_wayland_socket.h"
 #include "viewer_folder.h"
 
+// After gtest's header, which Xlib's None macro would break.
+#include "scaling_window_manager.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +157,24 @@ TEST(WindowScaling, ClientAreaFollowsTheDesktopsResolution)
         EXPECT_EQ(geometry.x, LEFT);
         EXPECT_EQ(geometry.y, TOP);
     }
+}
+
+// A desktop that scales X programs by 2 and publishes their frames in its
+// own logical pixels (kwin, where X programs scale themselves): the outer
+// corner is placed by the frame as the frame window shows it.
+TEST_F(WindowTest, FramePublishedInScaledPixelsIsPlacedByItsRealSize)
+{
+    session.set_resources("Xft.dpi:\t192\n");
+    ScalingWindowManager window_manager(session.display_name());
+    Window window = start();
+    ASSERT_NE(window, None);
+    Geometry client {};
+    EXPECT_TRUE(session.wait_until([&] {
+        client = session.client_geometry(window);
+        return client.x == LEFT && client.y == TOP + ScalingWindowManager::TITLE;
+    }, 10s)) << "outer corner at " << client.x << ", " << client.y - ScalingWindowManager::TITLE;
+    EXPECT_EQ(client.width, 886);
+    EXPECT_EQ(client.height, 886);
 }
 
 // Without tiles the error box comes before the main window; ticks run while

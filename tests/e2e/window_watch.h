@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What another client sees of windows over time, on a connection of its
-// own: the top-level windows' places (SubstructureNotify on the root) and
-// the sizes of the windows it is asked to watch.
+// own: the top-level windows' places (SubstructureNotify on the root), and
+// the configuring and state changes of the windows it is asked to watch.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -23,10 +23,10 @@ public:
     WindowWatch(const WindowWatch&) = delete;
     WindowWatch& operator=(const WindowWatch&) = delete;
 
-    // Its sizes are recorded from now on.
+    // Its configuring and state changes are recorded from now on.
     void watch(Window window)
     {
-        XSelectInput(m_display, window, StructureNotifyMask);
+        XSelectInput(m_display, window, StructureNotifyMask | PropertyChangeMask);
         XSync(m_display, False);
     }
 
@@ -67,16 +67,18 @@ public:
         return places;
     }
 
-    // The sizes a watched window took, in order.
-    std::vector<std::pair<int, int>> sizes(Window window)
+    // How many times a watched window was configured or its _NET_WM_STATE
+    // changed.
+    std::size_t changes(Window window)
     {
-        std::vector<std::pair<int, int>> seen;
+        Atom state = XInternAtom(m_display, "_NET_WM_STATE", False);
+        std::size_t count = 0;
         for (const XEvent& event : events()) {
-            if (event.type == ConfigureNotify && event.xconfigure.event == window
-                && event.xconfigure.window == window)
-                seen.emplace_back(event.xconfigure.width, event.xconfigure.height);
+            count += (event.type == ConfigureNotify && event.xconfigure.event == window
+                         && event.xconfigure.window == window)
+                || (event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == state);
         }
-        return seen;
+        return count;
     }
 
 private:
