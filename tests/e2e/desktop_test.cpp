@@ -25,6 +25,12 @@ std::string test_window_manager()
     return name ? name : "openbox";
 }
 
+std::string describe(const Geometry& g)
+{
+    return std::to_string(g.width) + "x" + std::to_string(g.height) + "+" + std::to_string(g.x) + "+"
+        + std::to_string(g.y);
+}
+
 // What sets the window managers apart, as far as these tests go.
 struct WindowManagerTraits {
     // weston's Xwayland ends at an XTest pointer motion.
@@ -172,7 +178,8 @@ TEST_F(DesktopTest, OtherSizesAreTakenBack)
             // takes back, or it gives the size, whatever the size hints say.
             ASSERT_TRUE(eventually([&] { return watch.changes(window) > changes_before; })) << name << " unanswered";
         }
-        EXPECT_TRUE(eventually(at_its_size)) << name;
+        EXPECT_TRUE(eventually(at_its_size)) << name << ": client " << describe(session.client_geometry(window))
+                                              << ", frame " << describe(session.client_geometry(frame));
     }
 }
 

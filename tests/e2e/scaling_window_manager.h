@@ -62,9 +62,8 @@ private:
         long extents[4] = { 0, 0, TITLE / 2, 0 };
         XChangeProperty(m_display, window, XInternAtom(m_display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
             PropModeReplace, reinterpret_cast<unsigned char*>(extents), 4);
-        Window frame = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), attributes.x,
-            attributes.y - TITLE, static_cast<unsigned>(attributes.width),
-            static_cast<unsigned>(attributes.height + TITLE), 0, 0, 0x808080);
+        Window frame = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), attributes.x, attributes.y - TITLE,
+            static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height + TITLE), 0, 0, 0x808080);
         XSelectInput(m_display, frame, SubstructureRedirectMask);
         XAddToSaveSet(m_display, window);
         XReparentWindow(m_display, window, frame, 0, TITLE);
