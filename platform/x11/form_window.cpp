@@ -30,6 +30,10 @@ PhysicalButton physical_button(int fltk_button)
     }
 }
 
+// How often, and how many times, the size is looked at after a take-back.
+constexpr double SIZE_RECHECK_SECONDS = 0.1;
+constexpr int SIZE_RECHECKS = 10;
+
 // The form windows alive, so that the system's events find theirs.
 std::vector<FormWindow*> g_forms;
 
@@ -78,6 +82,7 @@ FormWindow::FormWindow(WindowEvents& events, const WindowSettings& settings)
 
 FormWindow::~FormWindow()
 {
+    Fl::remove_timeout(recheck_size, this);
     g_forms.erase(std::find(g_forms.begin(), g_forms.end(), this));
     if (m_gc)
         XFreeGC(fl_display, m_gc);
@@ -225,12 +230,55 @@ void FormWindow::place_frame()
     m_frame_settled = shown.has_value();
 }
 
-bool FormWindow::took_back_size(int width, int height)
+bool FormWindow::took_back_size(const XConfigureEvent& event)
 {
-    if (m_destroyed || (width == w() && height == h()))
+    if (m_destroyed)
         return false;
-    XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(w()), static_cast<unsigned>(h()));
+    if (!event.send_event) {
+        if (event.width == w() && event.height == h())
+            return false;
+        XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(w()), static_cast<unsigned>(h()));
+        keep_checking_size();
+        return true;
+    }
+    // A window manager's answer to a request. It may claim the window's own
+    // size while the window holds another, and FLTK takes the size the
+    // window holds from any such event. A refused size is asked for again
+    // by the checks, not at once, which could go back and forth with a
+    // window manager that keeps refusing.
+    if (holds_own_size())
+        return false;
+    keep_checking_size();
     return true;
+}
+
+bool FormWindow::holds_own_size() const
+{
+    XWindowAttributes held {};
+    return !XGetWindowAttributes(fl_display, fl_xid(this), &held) || (held.width == w() && held.height == h());
+}
+
+// A window manager may drop the request that takes a size back (weston,
+// while it is still leaving full screen or maximised); so the size the
+// window holds is looked at again for a second after each take-back, and
+// asked for again while it is not the window's own.
+void FormWindow::keep_checking_size()
+{
+    if (m_size_rechecks == 0)
+        Fl::add_timeout(SIZE_RECHECK_SECONDS, recheck_size, this);
+    m_size_rechecks = SIZE_RECHECKS;
+}
+
+void FormWindow::recheck_size(void* data)
+{
+    auto* form = static_cast<FormWindow*>(data);
+    if (form->m_destroyed || !form->shown() || --form->m_size_rechecks <= 0) {
+        form->m_size_rechecks = 0;
+        return;
+    }
+    if (!form->holds_own_size())
+        XResizeWindow(fl_display, fl_xid(form), static_cast<unsigned>(form->w()), static_cast<unsigned>(form->h()));
+    Fl::repeat_timeout(SIZE_RECHECK_SECONDS, recheck_size, form);
 }
 
 void FormWindow::destroyed_from_outside()

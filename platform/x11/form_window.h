@@ -41,12 +41,15 @@ public:
     void property_changed(Atom property);
     // The window manager put the window into its frame.
     void reparented() { place_frame(); }
-    // The window was given a size: one other than its own is taken back at
-    // once, and true is returned.
-    bool took_back_size(int width, int height);
+    // The window was configured: a size other than its own is taken back
+    // at once, and true is returned (the toolkit must not hear of it).
+    bool took_back_size(const XConfigureEvent& event);
 
 private:
     static void on_close(Fl_Widget* widget, void* data);
+    static void recheck_size(void* data);
+    void keep_checking_size();
+    bool holds_own_size() const;
     void deliver_pointer(int event);
     void place_frame();
 
@@ -62,6 +65,8 @@ private:
     // window has confirmed it, after which the place is left to the user.
     std::optional<FrameOffset> m_frame_offset;
     bool m_frame_settled = false;
+    // Looks left at the window's size after taking a size back.
+    int m_size_rechecks = 0;
 };
 
 }

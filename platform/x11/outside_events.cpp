@@ -61,7 +61,7 @@ int on_system_event(void* event, void*)
     // hears of it, and the form takes it back.
     if (x_event.type == ConfigureNotify) {
         FormWindow* form = FormWindow::find(x_event.xconfigure.window);
-        return form && form->took_back_size(x_event.xconfigure.width, x_event.xconfigure.height) ? 1 : 0;
+        return form && form->took_back_size(x_event.xconfigure) ? 1 : 0;
     }
     if (x_event.type != DestroyNotify)
         return 0;

@@ -4,7 +4,7 @@
 #include "viewer_folder.h"
 
 // After gtest's header, which Xlib's None macro would break.
-#include "scaling_window_manager.h"
+#include "framing_window_manager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,14 +165,15 @@ TEST(WindowScaling, ClientAreaFollowsTheDesktopsResolution)
 TEST_F(WindowTest, FramePublishedInScaledPixelsIsPlacedByItsRealSize)
 {
     session.set_resources("Xft.dpi:\t192\n");
-    ScalingWindowManager window_manager(session.display_name());
+    const WindowManagerHabits habits { .title = 74, .extents_scale = 2 };
+    FramingWindowManager window_manager(session.display_name(), habits);
     Window window = start();
     ASSERT_NE(window, None);
     Geometry client {};
     EXPECT_TRUE(session.wait_until([&] {
         client = session.client_geometry(window);
-        return client.x == LEFT && client.y == TOP + ScalingWindowManager::TITLE;
-    }, 10s)) << "outer corner at " << client.x << ", " << client.y - ScalingWindowManager::TITLE;
+        return client.x == LEFT && client.y == TOP + habits.title;
+    }, 10s)) << "outer corner at " << client.x << ", " << client.y - habits.title;
     EXPECT_EQ(client.width, 886);
     EXPECT_EQ(client.height, 886);
 }

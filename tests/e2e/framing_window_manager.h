@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A window manager of the test's own, on a thread of its own, that frames
-// each window as kwin does where X programs scale themselves: a title bar
-// of TITLE X pixels above the window, published in _NET_FRAME_EXTENTS as
-// TITLE / 2, in the logical pixels of a desktop scaled by 2.
+// each window with a title bar and can publish the frame's extents in a
+// desktop's logical pixels, as kwin does where X programs scale themselves.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -16,25 +15,31 @@
 
 namespace e2e {
 
-class ScalingWindowManager {
-public:
-    static constexpr int TITLE = 74;
+struct WindowManagerHabits {
+    // The title bar's height in X pixels.
+    int title = 24;
+    // _NET_FRAME_EXTENTS gives the title bar as title / this.
+    int extents_scale = 1;
+};
 
-    explicit ScalingWindowManager(const std::string& display_name)
-        : m_display(XOpenDisplay(display_name.c_str()))
+class FramingWindowManager {
+public:
+    FramingWindowManager(const std::string& display_name, const WindowManagerHabits& habits)
+        : m_habits(habits)
+        , m_display(XOpenDisplay(display_name.c_str()))
     {
         XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureRedirectMask | SubstructureNotifyMask);
         XSync(m_display, False);
         m_thread = std::thread([this] { run(); });
     }
-    ~ScalingWindowManager()
+    ~FramingWindowManager()
     {
         m_stop = true;
         m_thread.join();
         XCloseDisplay(m_display);
     }
-    ScalingWindowManager(const ScalingWindowManager&) = delete;
-    ScalingWindowManager& operator=(const ScalingWindowManager&) = delete;
+    FramingWindowManager(const FramingWindowManager&) = delete;
+    FramingWindowManager& operator=(const FramingWindowManager&) = delete;
 
 private:
     void run()
@@ -48,6 +53,7 @@ private:
                 else if (event.type == ConfigureRequest)
                     configure(event.xconfigurerequest);
             }
+            // Woken by the next event, or in time to see the stop.
             pollfd connection { ConnectionNumber(m_display), POLLIN, 0 };
             ::poll(&connection, 1, 50);
         }
@@ -59,14 +65,15 @@ private:
     {
         XWindowAttributes attributes {};
         XGetWindowAttributes(m_display, window, &attributes);
-        long extents[4] = { 0, 0, TITLE / 2, 0 };
+        const int title = m_habits.title;
+        long extents[4] = { 0, 0, title / m_habits.extents_scale, 0 };
         XChangeProperty(m_display, window, XInternAtom(m_display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
             PropModeReplace, reinterpret_cast<unsigned char*>(extents), 4);
-        Window frame = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), attributes.x, attributes.y - TITLE,
-            static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height + TITLE), 0, 0, 0x808080);
+        Window frame = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), attributes.x, attributes.y - title,
+            static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height + title), 0, 0, 0x808080);
         XSelectInput(m_display, frame, SubstructureRedirectMask);
         XAddToSaveSet(m_display, window);
-        XReparentWindow(m_display, window, frame, 0, TITLE);
+        XReparentWindow(m_display, window, frame, 0, title);
         long state[2] = { NormalState, None };
         Atom wm_state = XInternAtom(m_display, "WM_STATE", False);
         XChangeProperty(m_display, window, wm_state, wm_state, 32, PropModeReplace,
@@ -77,21 +84,37 @@ private:
         m_frames[window] = frame;
     }
 
-    // A framed window's move moves its frame; anything else is granted.
+    // A framed window's move moves its frame, and its resize resizes both;
+    // anything else is granted as asked.
     void configure(const XConfigureRequestEvent& request)
     {
-        auto framed = m_frames.find(request.window);
-        if (framed == m_frames.end()) {
+        auto found = m_frames.find(request.window);
+        if (found == m_frames.end()) {
             XWindowChanges changes { request.x, request.y, request.width, request.height, request.border_width,
                 request.above, request.detail };
             XConfigureWindow(m_display, request.window, static_cast<unsigned>(request.value_mask), &changes);
-        } else if (request.value_mask & (CWX | CWY)) {
-            XMoveWindow(m_display, framed->second, request.x, request.y - TITLE);
+        } else {
+            configure_framed(request, found->second);
         }
         XSync(m_display, False);
     }
 
+    void configure_framed(const XConfigureRequestEvent& request, Window frame)
+    {
+        const int title = m_habits.title;
+        if (request.value_mask & (CWX | CWY))
+            XMoveWindow(m_display, frame, request.x, request.y - title);
+        if (!(request.value_mask & (CWWidth | CWHeight)))
+            return;
+        XResizeWindow(m_display, request.window, static_cast<unsigned>(request.width),
+            static_cast<unsigned>(request.height));
+        XResizeWindow(m_display, frame, static_cast<unsigned>(request.width),
+            static_cast<unsigned>(request.height + title));
+    }
+
+    WindowManagerHabits m_habits;
     Display* m_display;
+    // The frame of each window.
     std::map<Window, Window> m_frames;
     std::atomic<bool> m_stop { false };
     std::thread m_thread;
