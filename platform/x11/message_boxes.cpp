@@ -71,12 +71,25 @@ void centre_box(Fl_Window& box)
     box.position(left + (width - box.w()) / 2, top + (height - box.h()) / 2);
 }
 
+// The text as a label shows it: FLTK reads "@" as the start of a symbol,
+// and a path may hold one.
+std::string as_label(const std::string& text)
+{
+    std::string label;
+    for (char c : text) {
+        label += c;
+        if (c == '@')
+            label += '@';
+    }
+    return label;
+}
+
 // The box's widgets, laid out around the text's size; the window owns them.
 void fill_box(Fl_Window& box, const char* text)
 {
     int text_width = 0, text_height = 0;
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-    fl_measure(text, text_width, text_height, 0);
+    fl_measure(text, text_width, text_height);
     text_width = std::max(text_width, MIN_TEXT_WIDTH);
     text_height = std::max(text_height, SIGN);
     new Fl_Box(ERROR_SIGN, MARGIN, MARGIN, SIGN, SIGN, nullptr);
@@ -104,7 +117,8 @@ void prepare_message_boxes()
 void show_message_box(const std::string& caption, const std::string& text)
 {
     Fl_Window box(1, 1, caption.c_str());
-    fill_box(box, text.c_str());
+    const std::string label = as_label(text);
+    fill_box(box, label.c_str());
     box.set_modal();
     centre_box(box);
     fl_beep(FL_BEEP_ERROR);
