@@ -31,26 +31,47 @@ std::string describe(const Geometry& g)
         + std::to_string(g.y);
 }
 
+// A running desktop's X display to test on instead of one of the test's
+// own (MAPVIEW_TEST_DISPLAY), for a desktop no test can start: kwin, mutter.
+std::string desktop_display()
+{
+    const char* name = std::getenv("MAPVIEW_TEST_DISPLAY");
+    return name ? name : "";
+}
+
 // What sets the window managers apart, as far as these tests go.
 struct WindowManagerTraits {
-    // weston's Xwayland ends at an XTest pointer motion.
+    // weston's Xwayland ends at an XTest pointer motion; mutter takes
+    // input through its own remote desktop API, not XTest.
     bool pointer_input = true;
-    // weston's frame window holds a shadow this wide around the frame.
+    // The frame window reaches this far beyond the frame drawn: weston's
+    // shadow, mutter's invisible border.
     int shadow = 0;
     // weston's window manager has none of EWMH's allowed actions, modal
     // state, active window, close or minimise requests; its frame's close
     // button sends WM_DELETE_WINDOW.
     bool full_ewmh = true;
-    // Under weston, the compositor places the window and the X frame
-    // window follows it once shown; the compositor honours no place a
-    // dialog asks for.
-    bool x_places_are_its_own = true;
+    // The frame shows at its place from the start. kwin tells the frame's
+    // size only once it has mapped the window, which then moves; under
+    // mutter and weston the compositor places the window and the X frame
+    // window follows it as it shows.
+    bool frame_never_moves = true;
+    // weston places dialogs itself.
+    bool places_dialogs_as_asked = true;
+    // mutter keeps a minimised X window mapped.
+    bool unmaps_minimised = true;
 };
 
 WindowManagerTraits traits()
 {
-    if (test_window_manager() == "weston")
-        return { .pointer_input = false, .shadow = 32, .full_ewmh = false, .x_places_are_its_own = false };
+    const std::string name = test_window_manager();
+    if (name == "weston")
+        return { .pointer_input = false, .shadow = 32, .full_ewmh = false, .frame_never_moves = false,
+            .places_dialogs_as_asked = false };
+    if (name == "mutter")
+        return { .pointer_input = false, .shadow = 1, .frame_never_moves = false, .unmaps_minimised = false };
+    if (name == "kwin")
+        return { .frame_never_moves = false };
     return {};
 }
 
@@ -64,7 +85,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
 class DesktopTest : public ViewerTest {
 protected:
     DesktopTest()
-        : ViewerTest({ .window_manager = test_window_manager() })
+        : ViewerTest({ .window_manager = test_window_manager(), .display = desktop_display() })
     {
         // Away from where the window will be, which would report a move.
         if (WM.pointer_input)
@@ -111,7 +132,7 @@ TEST_F(DesktopTest, FrameSitsAtTheDefinedPlaceAroundTheClientArea)
     }
     std::vector<std::pair<int, int>> places = watch.places_while_mapped(frame);
     ASSERT_FALSE(places.empty());
-    if (WM.x_places_are_its_own) {
+    if (WM.frame_never_moves) {
         EXPECT_EQ(places, (std::vector<std::pair<int, int>> { { LEFT, TOP } })) << "the frame moved while it showed";
     }
 }
@@ -206,7 +227,7 @@ TEST_F(DesktopTest, MinimiseAndRestoreFromTheTaskbar)
     Window window = start_showing_status();
     ASSERT_NE(window, None);
     request_iconify(session, window);
-    ASSERT_TRUE(eventually([&] { return is_iconic(session, window) && !viewable(window); }));
+    ASSERT_TRUE(eventually([&] { return is_iconic(session, window) && (!viewable(window) || !WM.unmaps_minimised); }));
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(viewer->running());
     EXPECT_EQ(session.title(window), status_line(0, 0, 0, 0));
@@ -251,7 +272,7 @@ TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
         Geometry outer = session.client_geometry(frame), inner = session.client_geometry(box);
         return inner.y - outer.y - WM.shadow > inner.x - outer.x - WM.shadow + 10;
     })) << "no title bar";
-    if (WM.x_places_are_its_own) {
+    if (WM.places_dialogs_as_asked) {
         Geometry main = session.client_geometry(window), placed = session.client_geometry(box);
         EXPECT_NEAR(placed.x + placed.width / 2, main.x + main.width / 2, 1);
         EXPECT_NEAR(placed.y + placed.height / 2, main.y + main.height / 2, 1);

@@ -88,7 +88,10 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 XSession::XSession(const ServerOptions& options)
 {
     XSetErrorHandler(ignore_x_error);
-    if (options.window_manager == "weston") {
+    bool running = !options.display.empty();
+    if (running) {
+        m_number = std::stoi(options.display.substr(1));
+    } else if (options.window_manager == "weston") {
         m_weston = std::make_unique<WestonServer>(SCREEN_WIDTH, SCREEN_HEIGHT);
         m_number = m_weston->display_number();
     } else {
@@ -102,7 +105,7 @@ XSession::XSession(const ServerOptions& options)
     XSync(m_display, False);
     if (m_weston)
         wait_until_windows_are_managed(std::chrono::steady_clock::now() + 10s);
-    else if (!options.window_manager.empty())
+    else if (!options.window_manager.empty() && !running)
         start_window_manager(options.window_manager);
 }
 

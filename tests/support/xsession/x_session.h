@@ -35,6 +35,9 @@ struct ServerOptions {
     // "xfwm4"), or none; or "weston", whose Xwayland then stands in for
     // Xvfb (with neither dpi, depth nor a limit of its own).
     std::string window_manager {};
+    // A running X server to use instead (":N"), with its window manager:
+    // nothing is started, and the session closes only its connection.
+    std::string display {};
 };
 
 struct Geometry {
