@@ -237,7 +237,7 @@ bool FormWindow::took_back_size(const XConfigureEvent& event)
     if (!event.send_event) {
         if (event.width == w() && event.height == h())
             return false;
-        XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(w()), static_cast<unsigned>(h()));
+        ask_for_own_size();
         keep_checking_size();
         return true;
     }
@@ -250,6 +250,11 @@ bool FormWindow::took_back_size(const XConfigureEvent& event)
         return false;
     keep_checking_size();
     return true;
+}
+
+void FormWindow::ask_for_own_size() const
+{
+    XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(w()), static_cast<unsigned>(h()));
 }
 
 bool FormWindow::holds_own_size() const
@@ -277,7 +282,7 @@ void FormWindow::recheck_size(void* data)
         return;
     }
     if (!form->holds_own_size())
-        XResizeWindow(fl_display, fl_xid(form), static_cast<unsigned>(form->w()), static_cast<unsigned>(form->h()));
+        form->ask_for_own_size();
     Fl::repeat_timeout(SIZE_RECHECK_SECONDS, recheck_size, form);
 }
 

@@ -49,6 +49,7 @@ private:
     static void on_close(Fl_Widget* widget, void* data);
     static void recheck_size(void* data);
     void keep_checking_size();
+    void ask_for_own_size() const;
     bool holds_own_size() const;
     void deliver_pointer(int event);
     void place_frame();

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "weston_server.h"
 
+#include "../file_bytes.h"
+
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
 #include <sys/inotify.h>
@@ -18,10 +18,8 @@ namespace {
 
 std::string file_text(const std::string& path)
 {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::vector<std::uint8_t> bytes = testing_support::read_file_bytes(path);
+    return { bytes.begin(), bytes.end() };
 }
 
 // The X display weston's log announces ("xserver listening on display
