@@ -1,32 +1,19 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that are missing (Debian 13 or 12), as root:
+# Installs the Debian packages that one use of this tree needs and the
+# machine lacks (Debian 13 or 12):
 #   setup.sh run      what building and running the viewer needs
 #   setup.sh package  that, and what building its Debian package needs
 #   setup.sh test     all of that, and what the tests and checks need
-# apt's progress is printed a line per step. The toolkit's development
-# package is the one installed, whichever series it is (the two conflict, and
-# set-up never removes one); on a machine with neither, 1.4 where the
-# release has it (Debian 13), 1.3 otherwise (Debian 12).
+# They come in through a small local package made here, mapview-USE-deps,
+# whose dependencies they are, so apt marks them as automatic: purging it
+# and autoremoving takes away what set-up added and keeps what the machine
+# had before. Only apt runs as root: directly for root, through sudo for
+# anyone else. Everything here but apt runs as the caller.
 set -euo pipefail
+use=${1:-}
 
-# Whole outputs are matched, not piped to grep -q, which could end the
-# writer early and fail the pipe.
-installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
-
-has_candidate() { [[ $(apt-cache policy "$@" 2>/dev/null) =~ Candidate:\ [0-9] ]]; }
-
-toolkit_package() {
-  local series
-  for series in 1.4 1.3; do
-    installed "libfltk$series-dev" && { echo "libfltk$series-dev"; return; }
-  done
-  # A new machine's apt may not have read the package lists yet.
-  has_candidate libfltk1.4-dev libfltk1.3-dev || apt-get update -qq -o Acquire::Retries=3 >&2
-  if has_candidate libfltk1.4-dev; then echo libfltk1.4-dev; else echo libfltk1.3-dev; fi
-}
-
-RUN_PACKAGES=(cmake make g++ "$(toolkit_package)" libx11-dev)
+RUN_PACKAGES=(cmake make g++ "libfltk1.4-dev | libfltk1.3-dev" libx11-dev)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
 TEST_PACKAGES=(
@@ -35,22 +22,69 @@ TEST_PACKAGES=(
   lintian desktop-file-utils appstream
 )
 
-case "${1:-}" in
-  run) wanted=("${RUN_PACKAGES[@]}") ;;
-  package) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
-  test) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+case "$use" in
+  run) wanted=("${RUN_PACKAGES[@]}"); purpose="building and running the viewer" ;;
+  package) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"); purpose="building its Debian package" ;;
+  test) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"); purpose="building and running every test" ;;
   *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
+metapackage="mapview-$use-deps"
+
+# Whole outputs are matched, not piped to grep -q, which could end the
+# writer early and fail the pipe.
+installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
+
+# A dependency "a | b" is met by either. The toolkit's series conflict, so
+# the one a machine has is kept; a machine with neither gets 1.4 where the
+# release has it (Debian 13) and 1.3 otherwise (Debian 12), as apt reads
+# the alternatives.
+met() {
+  local alternative
+  IFS='|' read -ra alternatives <<<"$1"
+  for alternative in "${alternatives[@]}"; do
+    installed "${alternative// /}" && return 0
+  done
+  return 1
+}
 
 missing=()
-for package in "${wanted[@]}"; do
-  installed "$package" || missing+=("$package")
+for dependency in "${wanted[@]}"; do
+  met "$dependency" || missing+=("${dependency// /}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# apt writes a status line per file fetched and per package step on fd 3;
-# one line per whole percent is printed, as it comes (read by the shell
-# itself: mawk would hold its input from a pipe in blocks).
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" != 0 ] && ! command -v sudo >/dev/null; then
+  echo "setup: ${missing[*]} missing for $purpose, and apt needs root; as root, run:" >&2
+  echo "  bash $here/setup.sh $use" >&2
+  exit 1
+fi
+
+# The package is made in a folder of its own that apt's own user can read.
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+chmod 755 "$folder"
+mkdir -p "$folder/root/DEBIAN"
+depends=$(IFS=,; echo "${wanted[*]}" | sed 's/,/, /g')
+cat >"$folder/root/DEBIAN/control" <<EOF
+Package: $metapackage
+Version: 1.$(echo "$depends" | cksum | cut -d' ' -f1)
+Architecture: all
+Maintainer: mapview developers <mapview@localhost>
+Section: metapackages
+Priority: optional
+Depends: $depends
+Description: what $purpose from mapview's source tree needs
+ Made and installed by mapview's tools/setup.sh. Purging it and then
+ running apt-get autoremove removes what it brought in.
+EOF
+dpkg-deb --root-owner-group --build "$folder/root" "$folder/$metapackage.deb" >/dev/null
+chmod 644 "$folder/$metapackage.deb"
+
+# apt writes a status line per file fetched and per package step on fd 3,
+# inside the root shell (sudo closes the caller's other descriptors); one
+# line per whole percent is printed as it comes (read by the shell itself:
+# mawk would hold its input from a pipe in blocks).
 show_progress() {
   local kind _ percent text step last=""
   while IFS=: read -r kind _ percent text; do
@@ -67,10 +101,21 @@ show_progress() {
   done
 }
 
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-echo "setup: reading the package lists"
-apt-get update -qq -o Acquire::Retries=3
-apt-get install -y -qq --no-install-recommends -o Acquire::Retries=3 -o APT::Status-Fd=3 "${missing[@]}" 3>&1 >/dev/null \
-  | show_progress
-echo "setup: done"
+install_as_root=(env DEBIAN_FRONTEND=noninteractive bash -c '
+  apt-get update -qq -o Acquire::Retries=3 &&
+  apt-get install -y -qq --no-install-recommends --allow-downgrades -o Acquire::Retries=3 \
+    -o APT::Status-Fd=3 "$1" 3>&1 >/dev/null' apt "$folder/$metapackage.deb")
+
+echo "setup: $purpose needs ${missing[*]}; installing them through $metapackage"
+if [ "$(id -u)" = 0 ]; then
+  "${install_as_root[@]}" | show_progress
+else
+  echo "setup: apt needs root, so sudo asks for your password"
+  if ! sudo -p "[sudo] password for %u, to install packages: " -v; then
+    echo "setup: sudo did not let $(id -un) install packages; as root, run:" >&2
+    echo "  bash $here/setup.sh $use" >&2
+    exit 1
+  fi
+  sudo "${install_as_root[@]}" | show_progress
+fi
+echo "setup: done; to remove what set-up installed: sudo apt-get purge $metapackage && sudo apt-get autoremove"

@@ -1,12 +1,14 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds and runs every test, as root: unit, end-to-end (each in an
+# Sets up, builds and runs every test: unit, end-to-end (each in an
 # Xvfb of its own) and soak tests; clang-tidy; a Release build with its unit
 # tests and without BMP Suite; the Debian package and its checks; then the
 # unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a bounded fuzz run. Warnings are errors in every build here.
+# and a bounded fuzz run. Warnings are errors in every build here. Runs as
+# the user who typed it (set-up asks sudo for apt alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/clone_owner.sh "$@"
 step() { echo "== $* ($(date +%T))"; }
 step "set-up"
 bash tools/setup.sh test

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <poll.h>
+#include <string>
 
 namespace platform {
 
@@ -90,6 +91,41 @@ bool wait_for_frame_extents(Window window, std::chrono::steady_clock::time_point
     }
 }
 
+// The name the window manager gives itself on its check window
+// (_NET_SUPPORTING_WM_CHECK), or empty.
+std::string window_manager_name()
+{
+    Window root = RootWindow(fl_display, fl_screen);
+    Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
+    std::vector<long> checks = property_items(root, check, XA_WINDOW);
+    if (checks.empty())
+        return {};
+    Atom name = XInternAtom(fl_display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(fl_display, static_cast<Window>(checks[0]), name, 0, 64, False, utf8, &actual, &format,
+            &count, &after, &data)
+            == Success
+        && data && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return text;
+}
+
+// kwin ties a taskbar's minimise to the permission for the title bar's
+// button (kwin 5.27), so the main window keeps it there; other window
+// managers minimise from the taskbar whatever the hints say, and draw the
+// button only where it is permitted (openbox 3.6, xfwm4 4.18).
+bool minimise_needs_permission()
+{
+    return window_manager_name() == "KWin";
+}
+
 // _NET_WM_STATE remove, as the application (source 1) asks it.
 void request_state_removal(Window window, Atom state)
 {
@@ -125,7 +161,8 @@ void ask_for_dialog_frame(Window window, FrameFor kind)
         long input_mode;
         unsigned long status;
     } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS,
-        MWM_FUNC_MOVE | MWM_FUNC_CLOSE | (kind == FrameFor::MainWindow ? MWM_FUNC_MINIMIZE : 0),
+        MWM_FUNC_MOVE | MWM_FUNC_CLOSE
+            | (kind == FrameFor::MainWindow && minimise_needs_permission() ? MWM_FUNC_MINIMIZE : 0),
         MWM_DECOR_BORDER | MWM_DECOR_TITLE, 0, 0 };
     Atom motif = window_manager_atoms().motif_hints;
     XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);

@@ -23,8 +23,9 @@ const WindowManagerAtoms& window_manager_atoms();
 
 // A dialog frame: a border and a title bar with a close button, and no
 // icon where the window manager lets the program say so. The window
-// manager offers Move and Close, and for a main window Minimize for the
-// taskbar; the fixed size rules out resizing and maximising.
+// manager offers Move and Close; the fixed size rules out resizing and
+// maximising. Under kwin a main window also offers Minimize, without which
+// kwin would not minimise it from the taskbar either.
 enum class FrameFor { MainWindow, MessageBox };
 void ask_for_dialog_frame(Window window, FrameFor kind);
 

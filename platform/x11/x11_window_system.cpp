@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "x11_window_system.h"
 
+#include "display_connection.h"
 #include "fltk_series.h"
 #include "fltk_timer.h"
 #include "form_window.h"
@@ -40,13 +41,7 @@ void X11WindowSystem::connect()
     if (m_connected)
         return;
     const char* title = m_application_title.c_str();
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server\n", title,
-            name ? name : "");
-        std::exit(1);
-    }
+    Display* display = open_display_or_exit(m_application_title);
     m_connected = true;
     open_toolkit_on(display);
     // After the toolkit, which may set handlers of its own as it opens.

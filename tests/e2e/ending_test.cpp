@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
 #include <ostream>
 #include <unistd.h>
@@ -174,27 +176,82 @@ TEST(SignalDuringStartUp, EndsTheViewerWithExitCodeZero)
     }
 }
 
-// Without a display to open the viewer says which one it tried, in one
-// line, and ends with exit code 1.
-TEST(StartingWithoutADisplay, OneLineNamingTheDisplayAndExitCodeOne)
+// An X authority file with one cookie, which the server then asks of every
+// client: the viewer, which has none, is refused.
+fs::path authority_with_a_cookie(const fs::path& folder)
 {
+    auto field = [](std::string text) {
+        return std::string { static_cast<char>(text.size() >> 8), static_cast<char>(text.size() & 0xFF) } + text;
+    };
+    const std::string family_local { 1, 0 };
+    fs::path path = folder / "server.auth";
+    std::ofstream(path, std::ios::binary) << family_local << field("mapview-test") << field("0")
+                                          << field("MIT-MAGIC-COOKIE-1") << field("0123456789abcdef");
+    return path;
+}
+
+// A TCP port for display :N, taken and listening, whose connections are
+// accepted by the system and never answered.
+struct SilentServer {
+    int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int number = -1;
+    SilentServer()
+    {
+        for (int n = 50; n < 1000 && number < 0; ++n) {
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(socket, 4) == 0)
+                number = n;
+        }
+    }
+    ~SilentServer() { ::close(socket); }
+};
+
+// Without a display to open the viewer says why in one line, naming the
+// display it tried, and ends with exit code 1: also when the server
+// refuses it, and when the server takes the connection and never answers.
+TEST(StartingWithoutADisplay, OneLineThatSaysWhyAndExitCodeOne)
+{
+    ViewerFolder folder("nodisplay");
+    int refusing = -1;
+    auto refusing_server = start_xvfb_process(
+        { "-auth", authority_with_a_cookie(folder.path()).string(), "-nolisten", "tcp" }, refusing);
+    SilentServer silent;
+    ASSERT_GE(silent.number, 0) << "no free port for a display";
+    const std::string not_set
+        = "mapview: DISPLAY is not set; run the viewer from a desktop's terminal, or set DISPLAY to a running X server\n";
     struct Case {
         const char* name;
-        std::vector<std::string> command;
-        std::string line;
+        std::string display; // "-" for none
+        std::string line; // the whole line, or its start when it ends in ": "
     } cases[] = {
-        { "DISPLAY not set", { "/usr/bin/env", "-u", "DISPLAY", VIEWER }, "\"\"" },
-        { "no server at DISPLAY", { "/usr/bin/env", "DISPLAY=:4093", VIEWER }, "\":4093\"" },
+        { "DISPLAY not set", "-", not_set },
+        { "DISPLAY empty", "", not_set },
+        { "no server at DISPLAY", ":4093", "mapview: cannot open the X display \":4093\"; set DISPLAY to a running X server\n" },
+        { "a server that refuses", ":" + std::to_string(refusing),
+            "mapview: the X server at \":" + std::to_string(refusing) + "\" refused the connection: " },
+        { "a server that never answers", "localhost:" + std::to_string(silent.number),
+            "mapview: the X server at \"localhost:" + std::to_string(silent.number) + "\" does not answer (waited 5 s)\n" },
     };
-    ViewerFolder folder("nodisplay");
     for (const Case& c : cases) {
-        std::vector<std::string> arguments { "-c", "exec \"$@\" 2>\"$0\"", folder.errors().string() };
-        arguments.insert(arguments.end(), c.command.begin(), c.command.end());
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments { "-c", "exec \"$@\" 2>\"$0\"", folder.errors().string(), "/usr/bin/env",
+            "-u", "DISPLAY", "XAUTHORITY=/nonexistent" };
+        if (c.display != "-")
+            arguments.push_back("DISPLAY=" + c.display);
+        arguments.emplace_back(VIEWER);
         ChildProcess viewer("/bin/sh", arguments, {});
-        EXPECT_EQ(viewer.wait_exit(10s), 1) << c.name;
-        EXPECT_EQ(folder.error_text(),
-            "mapview: cannot open the X display " + c.line + "; set DISPLAY to a running X server\n")
-            << c.name;
+        EXPECT_EQ(viewer.wait_exit(30s), 1);
+        const std::string text = folder.error_text();
+        if (c.line.back() == ' ') {
+            EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
+            EXPECT_GT(text.size(), c.line.size() + 1) << "the server's reason is missing";
+            EXPECT_EQ(text.find('\n'), text.size() - 1) << "more than one line: " << text;
+        } else {
+            EXPECT_EQ(text, c.line);
+        }
     }
 }
 

@@ -111,28 +111,34 @@ XSession::XSession(const ServerOptions& options)
 
 void XSession::start_xvfb(const ServerOptions& options)
 {
+    std::vector<std::string> arguments { "-dpi", std::to_string(options.dpi), "-screen", "0",
+        std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x" + std::to_string(options.depth),
+        "-nolisten", "tcp", "-noreset", "-cc", std::to_string(options.visual_class) };
+    m_server = start_xvfb_process(arguments, m_number, options.address_space_mb);
+}
+
+std::unique_ptr<ChildProcess> start_xvfb_process(std::vector<std::string> arguments, int& number, long address_space_mb)
+{
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0)
         throw std::runtime_error("pipe");
     ::fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> arguments { "-displayfd", std::to_string(pipe_fds[1]), "-dpi",
-        std::to_string(options.dpi), "-screen", "0",
-        std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x" + std::to_string(options.depth),
-        "-nolisten", "tcp", "-noreset", "-cc", std::to_string(options.visual_class) };
+    // The server takes a display number that is free, and tells it.
+    arguments.insert(arguments.begin(), { "-displayfd", std::to_string(pipe_fds[1]) });
     std::string server = "/usr/bin/Xvfb";
-    if (options.address_space_mb > 0) {
+    if (address_space_mb > 0) {
         // prlimit sets the limit and runs the server in its own place.
-        arguments.insert(
-            arguments.begin(), { "--as=" + std::to_string(options.address_space_mb << 20), "--", server });
+        arguments.insert(arguments.begin(), { "--as=" + std::to_string(address_space_mb << 20), "--", server });
         server = "/usr/bin/prlimit";
     }
-    m_server = std::make_unique<ChildProcess>(server, arguments, std::vector<std::string> {});
+    auto process = std::make_unique<ChildProcess>(server, arguments, std::vector<std::string> {});
     ::close(pipe_fds[1]);
-    std::string number = read_display_number(pipe_fds[0]);
+    std::string told = read_display_number(pipe_fds[0]);
     ::close(pipe_fds[0]);
-    if (number.empty())
+    if (told.empty())
         throw std::runtime_error("Xvfb did not start");
-    m_number = std::stoi(number);
+    number = std::stoi(told);
+    return process;
 }
 
 // Starts the window manager and waits until it has taken the screen, which

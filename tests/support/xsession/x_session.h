@@ -44,6 +44,11 @@ struct Geometry {
     int x, y, width, height;
 };
 
+// Starts an Xvfb with these arguments on a display number it chooses
+// itself, which is stored in number; throws when it does not come up.
+std::unique_ptr<ChildProcess> start_xvfb_process(std::vector<std::string> arguments, int& number,
+    long address_space_mb = 0);
+
 class XSession {
 public:
     explicit XSession(const ServerOptions& options = {});
