@@ -33,6 +33,18 @@ if ! command -v debootstrap >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
 fi
 
+# The Debian mirror this machine's own apt sources name (deb822 or
+# one-line), other than the security archive's.
+machine_mirror() {
+  {
+    grep -hsE '^[[:space:]]*URIs:' /etc/apt/sources.list.d/*.sources | awk '{ for (i = 2; i <= NF; i++) print $i }'
+    grep -hsE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+      | awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^[a-z+]+:\/\//) { print $i; break } }'
+  } 2>/dev/null | grep -v -- '-security' | head -n 1 || true
+}
+mirror=$(machine_mirror)
+[ -n "$mirror" ] || { echo "fresh-root: this machine's apt sources name no Debian mirror" >&2; exit 1; }
+
 root=$(mktemp -d /var/tmp/mapview-root.XXXXXX)
 chmod 755 "$root"
 remove_root() {
@@ -47,11 +59,11 @@ remove_root() {
 trap remove_root EXIT
 
 started=$SECONDS
-echo "fresh-root: making a minimal Debian $release root in $root"
+echo "fresh-root: making a minimal Debian $release root in $root from $mirror"
 # In a mount namespace of its own, so that what it mounts in the root goes
 # with it even when it fails; a second try for a download that failed.
 for try in 1 2; do
-  if unshare --mount --propagation private debootstrap --variant=minbase "$release" "$root" http://deb.debian.org/debian >"$root.log" 2>&1; then
+  if unshare --mount --propagation private debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.log" 2>&1; then
     break
   fi
   tail -20 "$root.log"

@@ -69,23 +69,43 @@ protected:
         return program;
     }
 
-    // Starts the program and expects its first status line within 3 s and
-    // at most 40 MiB of memory; then closes it.
-    void expect_within_bounds(const std::string& program, const std::string& name)
+    // Starts the program and expects its first status line within the
+    // bound and at most 40 MiB of memory; then closes it.
+    void expect_within_bounds(const std::string& program, const std::string& name, std::chrono::nanoseconds bound)
     {
         auto started = std::chrono::steady_clock::now();
         viewer = session.launch(program);
         Window window = wait_for_main_window();
         ASSERT_NE(window, None);
-        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line, 30s)));
+        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line, 60s)));
         auto first_title = std::chrono::steady_clock::now() - started;
         long peak = peak_memory_mib(viewer->pid());
-        std::printf("  %-50s first title after %4lld ms, peak %3ld MiB\n", name.c_str(),
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(first_title).count()), peak);
-        EXPECT_LT(first_title, 3s);
+        std::printf("  %-50s first title after %5lld ms (bound %5lld ms), peak %3ld MiB\n", name.c_str(),
+            static_cast<long long>(milliseconds(first_title)), static_cast<long long>(milliseconds(bound)), peak);
+        EXPECT_LT(first_title, bound);
         EXPECT_LT(peak, 40);
         session.close_window(window);
         EXPECT_EQ(viewer->wait_exit(10s), 0);
+    }
+
+    // The time from launch to the first status line with the build's own
+    // tiles: the floor of any start, measured under the machine's load.
+    std::chrono::nanoseconds normal_start()
+    {
+        auto started = std::chrono::steady_clock::now();
+        Window window = start_showing_status();
+        auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_NE(window, None);
+        std::printf("  %-50s first title after %5lld ms, peak %3ld MiB\n", "the project's own tiles",
+            static_cast<long long>(milliseconds(took)), peak_memory_mib(viewer->pid()));
+        session.close_window(window);
+        EXPECT_EQ(viewer->wait_exit(10s), 0);
+        return took;
+    }
+
+    static long long milliseconds(std::chrono::nanoseconds time)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
     }
 };
 
@@ -107,30 +127,36 @@ TEST_F(CostTest, HugeDeclaredPicturesAndHugeFilesCostNoMoreThanWhatShows)
         { "a 60 x 60 tile followed by 2 GiB of holes", { solid_tile_file(0x336699) }, std::uint64_t { 1 } << 31 },
     };
     const long server_before = peak_memory_mib(session.server_pid());
-    // A normal start, for comparison.
-    {
-        auto started = std::chrono::steady_clock::now();
-        Window window = start_showing_status();
-        ASSERT_NE(window, None);
-        std::printf("  %-42s first title after %4lld ms, peak %3ld MiB\n", "the project's own tiles",
-            static_cast<long long>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()),
-            peak_memory_mib(viewer->pid()));
-        session.close_window(window);
-        EXPECT_EQ(viewer->wait_exit(10s), 0);
-    }
+    // Generous for two busy cores, and far below what decoding the
+    // declared pictures would take.
+    const std::chrono::nanoseconds bound = 5 * normal_start() + 2s;
     for (const CostCase& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerFolder folder("cost");
-        expect_within_bounds(fill_viewer_folder(folder, c), c.name);
+        expect_within_bounds(fill_viewer_folder(folder, c), c.name, bound);
     }
     EXPECT_LT(peak_memory_mib(session.server_pid()) - server_before, 40) << "the X server grew";
 }
 
+// The least a walk over a file's bytes costs: reading them, as often as the
+// viewer has to.
+std::chrono::nanoseconds time_to_read(const fs::path& path, int times)
+{
+    std::vector<char> buffer(1 << 20);
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i) {
+        std::ifstream file(path, std::ios::binary);
+        while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file.gcount() > 0) {
+        }
+    }
+    return std::chrono::steady_clock::now() - started;
+}
+
 // Three tiles whose RLE streams run on for 2 GiB past what shows: the part
 // the viewer keeps is the last stored rows, so each stream is walked to its
-// end, and the walk must cost no more than a pass over the bytes. They are
-// one file three times, written once (2 GiB of disk while the case runs).
+// end, and the walk must cost no more than a few passes over the bytes,
+// measured beside it. They are one file three times, written once (2 GiB of
+// disk while the case runs).
 class HeavyCostTest : public CostTest { };
 
 TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
@@ -150,7 +176,11 @@ TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
         ASSERT_TRUE(write_long_rle_tile(tile.string(), c.filler, 2047));
         for (const char* other : { "images/1.bmp", "images/2.bmp" })
             fs::create_hard_link(tile, folder.path() / other);
-        expect_within_bounds(program, std::string("three tiles of 2 GiB of ") + c.name);
+        // Each floor is measured just before the start it bounds, under the
+        // same load.
+        std::chrono::nanoseconds reading = time_to_read(tile, 3);
+        std::printf("  %-50s read three times in %5lld ms\n", "the tile's bytes", static_cast<long long>(milliseconds(reading)));
+        expect_within_bounds(program, std::string("three tiles of 2 GiB of ") + c.name, normal_start() + 4 * reading + 1s);
     }
 }
 

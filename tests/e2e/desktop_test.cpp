@@ -62,8 +62,9 @@ struct WindowManagerTraits {
     // mutter keeps a minimised X window mapped.
     bool unmaps_minimised = true;
     // kwin offers a taskbar's minimise only to a window that permits the
-    // title bar's minimise button, which the viewer therefore does there;
-    // elsewhere the title bar has a close button alone. Not known of mutter.
+    // title bar's minimise button, which the viewer therefore does there
+    // alone; xfwm4 then leaves the button out, and openbox offers it to
+    // every window whatever the hints say. Not known of mutter.
     std::optional<bool> offers_minimise = false;
 };
 
@@ -78,6 +79,8 @@ WindowManagerTraits traits()
             .offers_minimise = std::nullopt };
     if (name == "kwin")
         return { .frame_never_moves = false, .offers_minimise = true };
+    if (name == "openbox")
+        return { .offers_minimise = true };
     return {};
 }
 

@@ -4,12 +4,15 @@
 # user would, and runs the viewer from PATH in an X server: its window shows
 # the tiles, and its application title is still "mapview". Changes the
 # system it runs on: meant for a fresh root (tools/fresh-root.sh), after the
-# test command has built the end-to-end tests. Run as root.
+# test command has built the end-to-end tests. apt runs as root: through
+# sudo for a user.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 debs=(build-package/mapview_*_amd64.deb)
-echo "installed: apt-get install ./${debs[0]}"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./${debs[0]}" >/dev/null
+as_root=()
+[ "$(id -u)" = 0 ] || as_root=(sudo)
+echo "installed: ${as_root[*]} apt-get install ./${debs[0]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./${debs[0]}" >/dev/null
 program=$(command -v mapview)
 echo "installed: $program -> $(readlink -f "$program")"
 MAPVIEW_UNDER_TEST=$program build/bin/e2e_tests \

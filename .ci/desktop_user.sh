@@ -1,0 +1,90 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Inside a fresh root, as root: makes it a desktop user's machine and runs
+# the README's commands as that user, as a person at the desktop would.
+# - a user with sudo rights and a password, a clone that user owns in the
+#   home folder, BMP Suite beside it;
+# - an X server that asks for the user's cookie (~/.Xauthority, as a
+#   display manager sets it up), with openbox, and DISPLAY naming it in the
+#   user's terminal;
+# - `bash tools/run.sh`: its window must show the status line, and closing
+#   it ends the command with exit code 0;
+# - `bash tools/test.sh`, which must leave that display alone;
+# - no file of the clone may belong to root afterwards;
+# - the package installed with sudo and run from PATH;
+# - purging set-up's metapackages and autoremoving must leave exactly the
+#   packages the machine had before.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+user=desktop
+export DESKTOP_PASSWORD=mapview-ci-password
+export DEBIAN_FRONTEND=noninteractive
+say() { echo "desktop-user: $* ($(date +%T))"; }
+
+say "the desktop: sudo, an X server, openbox"
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends sudo xvfb xauth openbox expect xdotool >/dev/null
+dpkg-query -W -f='${Package}\n' | sort >/var/tmp/packages-before
+# A machine's own name resolves, as on an installed system (sudo asks).
+echo "127.0.1.1 $(hostname)" >>/etc/hosts
+useradd --create-home --shell /bin/bash --groups sudo "$user"
+echo "$user:$DESKTOP_PASSWORD" | chpasswd
+home=/home/$user
+cp -a /work/main "$home/mapview"
+[ -d /work/shared ] && cp -a /work/shared "$home/shared"
+chown -R "$user:" "$home"
+
+cookie=$(mcookie)
+: >/var/tmp/server.auth
+xauth -q -f /var/tmp/server.auth add :0 . "$cookie"
+connections=/var/tmp/x-connections
+exec {numbers}< <(exec Xvfb -displayfd 1 -auth /var/tmp/server.auth -nolisten tcp -audit 2 2>"$connections")
+read -r -t 20 number <&"$numbers" || { echo "desktop-user: the X server did not start" >&2; exit 1; }
+display=":$number"
+as_user() { runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" LANG=C.UTF-8 TERM=xterm \
+  PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$display" DESKTOP_PASSWORD="$DESKTOP_PASSWORD" "$@"; }
+as_user touch "$home/.Xauthority"
+as_user xauth -q add "$display" . "$cookie"
+as_user openbox --sm-disable >/dev/null 2>&1 &
+terminal() { as_user expect -f "$here/desktop_terminal.exp" "cd ~/mapview && $1"; }
+
+say "bash tools/run.sh"
+terminal "bash tools/run.sh" &
+running=$!
+window=$(as_user timeout 1200 xdotool search --sync --onlyvisible --name '^StarX=' | head -n 1)
+[ -n "$window" ] || { echo "desktop-user: the viewer's window never showed" >&2; exit 1; }
+say "the window shows: $(as_user xdotool getwindowname "$window"); closing it with Alt+F4"
+as_user xdotool windowactivate --sync "$window" key alt+F4
+wait "$running" || { echo "desktop-user: tools/run.sh ended with $?" >&2; exit 1; }
+
+say "bash tools/test.sh"
+before=$(grep -c connected "$connections" || true)
+terminal "bash tools/test.sh"
+if [ "$(grep -c connected "$connections" || true)" != "$before" ]; then
+  echo "desktop-user: FAILED: the tests connected to the user's display $display:" >&2
+  grep connected "$connections" | tail -n +"$((before + 1))" >&2
+  exit 1
+fi
+
+owned_by_root=$(find "$home/mapview" -user 0 | head)
+if [ -n "$owned_by_root" ]; then
+  echo "desktop-user: FAILED: files of the clone belong to root:" >&2
+  echo "$owned_by_root" >&2
+  exit 1
+fi
+say "no file of the clone belongs to root"
+
+say "the package, installed with sudo and run from PATH"
+terminal "bash tests/package/check_installed.sh"
+
+say "purging set-up's metapackages and autoremoving"
+added=$(dpkg-query -W -f='${Package} ${Status}\n' 'mapview*' | awk '$NF == "installed" { print $1 }')
+apt-get purge -y -qq $added >/dev/null
+apt-get autoremove -y -qq --purge >/dev/null
+left=$(dpkg-query -W -f='${Package}\n' | sort | comm -13 /var/tmp/packages-before -)
+if [ -n "$left" ]; then
+  echo "desktop-user: FAILED: packages that set-up added are still installed:" >&2
+  echo "$left" >&2
+  exit 1
+fi
+say "the machine has the packages it had before set-up"
