@@ -6,7 +6,7 @@
 // one shows the decoders alone, without process start and exit.
 #include "bench_pictures.h"
 #include "bmp/bmp_decode.h"
-#include "bmp/bmp_file.h"
+#include "bmp_files/open_file.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // to keep no records, with the heap allocations they make counted.
 #include "Unit1.h"
 #include "bmp_builder.h"
-#include "fake_files_and_clock.h"
+#include "fake_files.h"
 #include "fake_window_system.h"
 #include "test_application.h"
 
@@ -26,7 +26,7 @@ void create_view()
     static testing_support::TestApplication application(
         std::make_unique<testing_support::FakeWindowSystem>(g_log));
     platform::FileContents tile { 0, false, testing_support::solid_tile_file(0x336699) };
-    static testing_support::FakeFilesAndClock files;
+    static testing_support::FakeFiles files;
     files.files = [tile](const std::string&) { return tile; };
     Application->CreateForm(Form1);
 }

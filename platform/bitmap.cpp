@@ -4,7 +4,7 @@
 #include "application.h"
 #include "bmp/bmp_decode.h"
 #include "exceptions.h"
-#include "files_and_clock.h"
+#include "system_files.h"
 #include "runtime_operations.h"
 
 #include <filesystem>
@@ -24,7 +24,7 @@ namespace {
 
 bmp::DecodeResult read_bitmap_file(const std::string& path, bmp::Region part)
 {
-    OpenedFile file = files_and_clock().open_file(path, bmp::MAX_FILE_BYTES);
+    OpenedFile file = system_files().open_file(path, bmp::MAX_FILE_BYTES);
     if (file.error_number != 0)
         raise_open_error(path, file.error_number);
     if (file.too_large)

@@ -34,3 +34,6 @@ DECLARE_EXCEPTION(EOutOfResources, Exception)
 DECLARE_EXCEPTION(EOSError, Exception)
 
 #undef DECLARE_EXCEPTION
+
+// What a lack of room that the system does not describe reads as.
+inline constexpr const char* OUT_OF_SYSTEM_RESOURCES = "Out of system resources";

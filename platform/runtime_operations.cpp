@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime_operations.h"
 
-#include "files_and_clock.h"
+#include "system_clock.h"
 
 #include <cctype>
 #include <cstring>
@@ -20,7 +20,7 @@ std::string ExtractFileDir(std::string_view path)
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
-void Randomize() { RandSeed = platform::files_and_clock().milliseconds_since_start(); }
+void Randomize() { RandSeed = platform::system_clock().milliseconds_since_start(); }
 
 std::int32_t Random(std::int32_t range)
 {

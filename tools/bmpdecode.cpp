@@ -2,7 +2,7 @@
 // bmpdecode FILE [OUT.ppm]: decodes a Windows bitmap with the program's
 // reader, prints WIDTHxHEIGHT (or "empty") and optionally writes a P6 PPM.
 #include "bmp/bmp_decode.h"
-#include "bmp/bmp_file.h"
+#include "bmp_files/open_file.h"
 
 #include <cerrno>
 #include <cstdio>

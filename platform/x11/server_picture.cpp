@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The reader's names come before X11's macros, which define None.
-#include "bmp/bmp_failure.h"
 
 #include "../exceptions.h"
 #include "server_picture.h"
@@ -84,7 +83,7 @@ std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp
         XFreePixmap(display, pixmap);
         // A refused picture is the server's lack of room whatever the
         // error's code: the tile is shown as one that is out of resources.
-        throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
+        throw EOutOfResources(OUT_OF_SYSTEM_RESOURCES);
     }
     return std::make_unique<ServerPicture>(display, pixmap);
 }

@@ -232,8 +232,8 @@ TEST(StartingWithoutADisplay, OneLineThatSaysWhyAndExitCodeOne)
         { "no server at DISPLAY", ":4093", "mapview: cannot open the X display \":4093\"; set DISPLAY to a running X server\n" },
         { "a server that refuses", ":" + std::to_string(refusing),
             "mapview: the X server at \":" + std::to_string(refusing) + "\" refused the connection: " },
-        { "a server that never answers", "localhost:" + std::to_string(silent.number),
-            "mapview: the X server at \"localhost:" + std::to_string(silent.number) + "\" does not answer (waited 5 s)\n" },
+        { "a server that never answers", "127.0.0.1:" + std::to_string(silent.number),
+            "mapview: the X server at \"127.0.0.1:" + std::to_string(silent.number) + "\" does not answer (waited 5 s)\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,6 @@
 // run without a display.
 #pragma once
 
-#include "bmp/bmp_failure.h"
 #include "exceptions.h"
 #include "windowing_layer.h"
 
@@ -105,7 +104,7 @@ public:
     std::unique_ptr<platform::NativePicture> upload_picture(const bmp::Picture&) override
     {
         if (m_log.server_full)
-            throw EOutOfResources(bmp::failure_message(bmp::Failure::OutOfResources));
+            throw EOutOfResources(OUT_OF_SYSTEM_RESOURCES);
         return std::make_unique<FakePicture>(m_next_picture++);
     }
     void show_message_box(const std::string& caption, const std::string& text) override

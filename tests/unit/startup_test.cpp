@@ -40,7 +40,7 @@ TEST_F(StartupTest, CreateFormStartsTheTimerBeforeTheWindowAndLoadsTilesInOrder)
 
 TEST_F(StartupTest, MapIsDrawnColumnByColumnFromOneSeedAfterTheLoads)
 {
-    fake_files.clock_ms = 4242;
+    fake_clock.milliseconds = 4242;
     Mx = 5;
     MY = 6;
     Dragging = 1;
@@ -75,7 +75,7 @@ TEST_P(FailedLoadTest, LeavesThePartialStateAndOneErrorBox)
         else
             EXPECT_EQ(Tiles[k], nullptr);
     }
-    EXPECT_EQ(fake_files.clock_reads, 0);
+    EXPECT_EQ(fake_clock.reads, 0);
     EXPECT_TRUE(std::all_of(&Map[0][0], &Map[0][0] + 100, [](std::int32_t cell) { return cell == 0; }));
     EXPECT_EQ(Mx, 5);
     auto loads = std::count_if(log.events.begin(), log.events.end(), [](auto& e) { return e.starts_with("load:"); });

@@ -4,7 +4,7 @@
 // the part it decodes needs. A socket stands in for such a file: it is read
 // forward only, and the test's writer never stops until it is closed.
 #include "bmp/bmp_decode.h"
-#include "bmp/bmp_file.h"
+#include "bmp_files/open_file.h"
 #include "bmp_builder.h"
 #include "file_sources.h"
 #include "pixel_buffer_equality.h"

@@ -5,7 +5,8 @@
 
 #include "Unit1.h"
 #include "bmp_builder.h"
-#include "fake_files_and_clock.h"
+#include "fake_clock.h"
+#include "fake_files.h"
 #include "fake_window_system.h"
 #include "faulty_window_system.h"
 #include "test_application.h"
@@ -64,7 +65,8 @@ protected:
 
     FakeLog log;
     FakeWindowSystem* fake_system = nullptr;
-    FakeFilesAndClock fake_files;
+    FakeFiles fake_files;
+    FakeClock fake_clock;
     Faults* faults = nullptr;
     std::string failing_file;
     std::optional<TestApplication> application;

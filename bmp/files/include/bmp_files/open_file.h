@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Reading a bitmap file, the same way for the program and bmpdecode.
+// Opening a bitmap file to decode, the same way for the program and
+// bmpdecode.
 #pragma once
 
 #include "bmp/byte_source.h"

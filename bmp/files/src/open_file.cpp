@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bmp/bmp_file.h"
+#include "bmp_files/open_file.h"
 
 #include "file_sources.h"
 
