@@ -49,9 +49,10 @@ std::string error_box_text(std::string_view message)
     return text;
 }
 
-std::string system_error_text(int error_number)
+std::string system_error_text(int error_number) { return trimmed_system_text(std::strerror(error_number)); }
+
+std::string trimmed_system_text(std::string text)
 {
-    std::string text = std::strerror(error_number);
     while (!text.empty()) {
         unsigned char last = static_cast<unsigned char>(text.back());
         if (last > ' ' && last != '.')

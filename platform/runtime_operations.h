@@ -31,8 +31,9 @@ std::string application_title(std::string_view executable_path);
 // above ".".
 std::string error_box_text(std::string_view message);
 
-// The system's description of an error number, without trailing blanks,
-// control characters and periods.
+// The system's description of an error number, trimmed as below.
 std::string system_error_text(int error_number);
+// A system's text without trailing blanks, control characters and periods.
+std::string trimmed_system_text(std::string text);
 
 }

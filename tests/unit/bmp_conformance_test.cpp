@@ -25,12 +25,18 @@ struct Expectation {
     Failure failure = Failure::None;
     const char* reference = nullptr; // html/ picture to match; the manifest's first one when null
     const char* reason = "";
+    // The largest channel difference from the reference that is allowed:
+    // some channels wider or narrower than 8 bits differ by the rounding of
+    // their scaling.
+    int tolerance = 0;
 };
 
 Expectation match(const char* reference = nullptr, const char* reason = "")
 {
     return { Outcome::Match, Failure::None, reference, reason };
 }
+// A match within 1 of the reference.
+Expectation rounded(const char* reason = "") { return { Outcome::Match, Failure::None, nullptr, reason, 1 }; }
 Expectation load(const char* reason) { return { Outcome::Load, Failure::None, nullptr, reason }; }
 Expectation refuse(Failure kind, const char* reason) { return { Outcome::Fail, kind, nullptr, reason }; }
 
@@ -61,8 +67,8 @@ const std::map<std::string, Expectation> EXPECTED = {
     { "q/rgb24lprof.bmp", match() },
     { "q/rgb24png.bmp", refuse(Failure::InvalidImage, "embedded PNG is not read") },
     { "q/rgb24rle24.bmp", refuse(Failure::InvalidImage, "compression 4 does not fit 24 bits") },
-    { "q/rgb32-111110.bmp", match() },
-    { "q/rgb32-7187.bmp", match() },
+    { "q/rgb32-111110.bmp", rounded("11- and 10-bit channels scale down with rounding") },
+    { "q/rgb32-7187.bmp", rounded("7-, 18- and 7-bit channels scale with rounding") },
     { "q/rgb32-xbgr.bmp", match() },
     { "q/rgb32fakealpha.bmp", match("html/rgb24.png", "the unused byte is ignored") },
     { "q/rgb32h52.bmp", match() },
@@ -72,8 +78,8 @@ const std::map<std::string, Expectation> EXPECTED = {
     { "q/rgba32-1.bmp", match(nullptr, "alpha ignored") },
     { "q/rgba32-1010102.bmp", match(nullptr, "alpha ignored") },
     { "q/rgba32-2.bmp", match(nullptr, "alpha ignored") },
-    { "q/rgba32-61754.bmp", match(nullptr, "alpha ignored") },
-    { "q/rgba32-81284.bmp", match(nullptr, "alpha ignored") },
+    { "q/rgba32-61754.bmp", rounded("alpha ignored; 6-, 17- and 5-bit channels scale with rounding") },
+    { "q/rgba32-81284.bmp", rounded("alpha ignored; the 12-bit channel scales with rounding") },
     { "q/rgba32abf.bmp", match(nullptr, "alpha bit fields read like bit fields") },
     { "q/rgba32h56.bmp", match(nullptr, "alpha ignored") },
     { "q/rgba64.bmp", refuse(Failure::InvalidImage, "64 bits per pixel is not a depth of the format") },
@@ -120,22 +126,6 @@ std::vector<ManifestRow> read_manifest()
     return rows;
 }
 
-// Channels of other widths than 8 bits may differ from the reference by
-// the rounding of their scaling.
-bool has_eight_bit_channels(const std::vector<std::uint8_t>& bytes)
-{
-    bmp::BmpHeader header;
-    if (bmp::decode_info(bytes, header))
-        return false;
-    if (header.bits_per_pixel != 16 && header.bits_per_pixel != 32)
-        return true;
-    for (const bmp::ChannelMask& channel : header.masks) {
-        if (channel.width != 8)
-            return false;
-    }
-    return true;
-}
-
 // Largest channel difference where the reference is opaque; -1 when the
 // sizes differ.
 int largest_difference(const bmp::Picture& picture, const fs::path& reference)
@@ -172,7 +162,7 @@ TEST(BmpSuite, EveryFileHasItsExpectedOutcome)
         bool good = row.path.starts_with("g/");
         auto found = EXPECTED.find(row.path);
         ASSERT_TRUE(good || found != EXPECTED.end()) << "no expectation for " << row.path;
-        Expectation want = good ? match() : found->second;
+        Expectation want = found != EXPECTED.end() ? found->second : match();
         std::vector<std::uint8_t> bytes = testing_support::read_file_bytes(SUITE / row.path);
         bmp::DecodeResult result = bmp::decode(bytes);
         if (want.outcome == Outcome::Fail) {
@@ -186,8 +176,7 @@ TEST(BmpSuite, EveryFileHasItsExpectedOutcome)
         if (want.outcome == Outcome::Load)
             continue;
         std::string reference = want.reference ? want.reference : row.reference;
-        int tolerance = has_eight_bit_channels(bytes) ? 0 : 1;
-        EXPECT_LE(largest_difference(picture, SUITE / reference), tolerance) << "against " << reference;
+        EXPECT_LE(largest_difference(picture, SUITE / reference), want.tolerance) << "against " << reference;
         EXPECT_GE(largest_difference(picture, SUITE / reference), 0) << "size differs from " << reference;
     }
 }

@@ -167,48 +167,6 @@ void add_absolute_run(BmpBuilder& b, int compression, std::mt19937& random)
         b.u8(static_cast<std::uint8_t>(random() % 16));
 }
 
-// Random RLE streams: runs, absolute runs, deltas and line ends, cut off
-// anywhere.
-TEST(BmpRegion, RunLengthTopLeftPartEqualsThatPartOfTheWholePicture)
-{
-    std::mt19937 random(13);
-    for (int compression : { 1, 2 }) {
-        for (int round = 0; round < 200; ++round) {
-            BmpBuilder b;
-            int bits = compression == 1 ? 8 : 4;
-            b.file_header(54 + 64).info_header(9, 7, bits, static_cast<std::uint32_t>(compression), 16);
-            for (int i = 0; i < 16; ++i)
-                b.color(random() & 0xFFFFFF);
-            int ops = static_cast<int>(random() % 30);
-            for (int op = 0; op < ops; ++op) {
-                switch (random() % 4) {
-                case 0:
-                    b.u8(static_cast<std::uint8_t>(1 + random() % 12)).u8(static_cast<std::uint8_t>(random()));
-                    break;
-                case 1:
-                    b.u8(0).u8(0);
-                    break;
-                case 2:
-                    b.u8(0).u8(2).u8(static_cast<std::uint8_t>(random() % 5)).u8(static_cast<std::uint8_t>(random() % 3));
-                    break;
-                default:
-                    add_absolute_run(b, compression, random);
-                }
-            }
-            std::vector<std::uint8_t> file = b.bytes;
-            file.resize(std::max<std::size_t>(54 + 64, file.size() - random() % 3));
-            bmp::DecodeResult whole = bmp::decode(file);
-            ASSERT_FALSE(whole.error);
-            std::vector<std::uint32_t> all(whole.picture.pixels.begin(), whole.picture.pixels.end());
-            for (bmp::Region region : { bmp::Region { 4, 3 }, bmp::Region { 9, 2 }, bmp::Region { 2, 7 } }) {
-                bmp::DecodeResult part = bmp::decode(file, region);
-                EXPECT_EQ(part.picture.pixels, top_left(all, 9, region.width, region.height))
-                    << "compression " << compression << " round " << round;
-            }
-        }
-    }
-}
-
 // What an RLE stream encodes, walked one command after another as the
 // format describes it; rows top to bottom.
 std::vector<std::uint32_t> encoded_pixels(std::span<const std::uint8_t> stream, int width, int height, bool nibbles,
@@ -233,24 +191,31 @@ std::vector<std::uint32_t> encoded_pixels(std::span<const std::uint8_t> stream, 
         } else if (value == 1) {
             break;
         } else if (value == 2) {
+            if (i + 2 > stream.size())
+                break;
             x += stream[i];
             y += stream[i + 1];
             i += 2;
         } else {
-            for (int k = 0; k < value; ++k)
-                put(x + k, nibbles ? (k % 2 ? stream[i + k / 2] & 15 : stream[i + k / 2] >> 4) : stream[i + k]);
-            x += value;
+            // A run cut off by the end of the stream shows what is there.
             std::size_t bytes = nibbles ? (value + 1) / 2 : value;
+            std::size_t held = std::min(bytes, stream.size() - i);
+            int present = static_cast<int>(nibbles ? std::min<std::size_t>(value, 2 * held) : held);
+            for (int k = 0; k < present; ++k)
+                put(x + k, nibbles ? (k % 2 ? stream[i + k / 2] & 15 : stream[i + k / 2] >> 4) : stream[i + k]);
+            x += present;
             i += bytes + (bytes & 1);
         }
     }
     return pixels;
 }
 
-// Streams that run far past what shows, as hostile files do and as the walk
-// passes quickly: long runs past the row's end, and deltas along rows,
-// between the rows' own runs, line ends and deltas up.
-TEST(BmpRegion, RunLengthStreamsLongPastTheRowsEqualWhatTheyEncode)
+// Random streams, whole and cut off anywhere in their last command: runs,
+// absolute runs, deltas and line ends, and streams that run far past what
+// shows, as hostile files do and as the walk passes quickly: long runs past
+// the row's end, and deltas along rows, between the rows' own runs, line
+// ends and deltas up.
+TEST(BmpRegion, RunLengthStreamsEqualWhatTheyEncode)
 {
     constexpr int WIDTH = 40, HEIGHT = 7;
     std::mt19937 random(17);
@@ -286,14 +251,19 @@ TEST(BmpRegion, RunLengthStreamsLongPastTheRowsEqualWhatTheyEncode)
                     add_absolute_run(b, compression, random);
                 }
             }
-            std::vector<std::uint32_t> want = encoded_pixels(std::span(b.bytes).subspan(stream_start), WIDTH, HEIGHT,
-                compression == 2, palette);
-            for (bmp::Region region : { bmp::Region { WIDTH, HEIGHT }, bmp::Region { 4, 3 }, bmp::Region { WIDTH, 2 } }) {
-                bmp::DecodeResult part = bmp::decode(b.bytes, region);
-                ASSERT_FALSE(part.error);
-                EXPECT_EQ(part.picture.pixels, top_left(want, WIDTH, region.width, region.height))
-                    << "compression " << compression << " round " << round << " part " << region.width << "x"
-                    << region.height;
+            std::size_t stream_length = b.bytes.size() - stream_start;
+            for (std::size_t cut : { std::size_t { 0 }, 1 + random() % 3 }) {
+                std::vector<std::uint8_t> file = b.bytes;
+                file.resize(stream_start + stream_length - std::min(cut, stream_length));
+                std::vector<std::uint32_t> want = encoded_pixels(std::span(file).subspan(stream_start), WIDTH, HEIGHT,
+                    compression == 2, palette);
+                for (bmp::Region region : { bmp::Region { WIDTH, HEIGHT }, bmp::Region { 4, 3 }, bmp::Region { WIDTH, 2 } }) {
+                    bmp::DecodeResult part = bmp::decode(file, region);
+                    ASSERT_FALSE(part.error);
+                    EXPECT_EQ(part.picture.pixels, top_left(want, WIDTH, region.width, region.height))
+                        << "compression " << compression << " round " << round << " cut " << cut << " part "
+                        << region.width << "x" << region.height;
+                }
             }
         }
     }

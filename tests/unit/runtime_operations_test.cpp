@@ -2,6 +2,8 @@
 #include "runtime_operations.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,10 +60,23 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterCharactersAboveThePeriod)
         EXPECT_EQ(platform::error_box_text(c.message), c.text) << c.message;
 }
 
-TEST(SystemErrorText, HasNoTrailingPeriodsOrBlanks)
+TEST(SystemErrorText, IsTheSystemsTextWithoutTrailingPeriodsBlanksOrControls)
 {
     EXPECT_EQ(platform::system_error_text(ENOENT), "No such file or directory");
     EXPECT_EQ(platform::system_error_text(EACCES), "Permission denied");
+    const struct {
+        std::string text, trimmed;
+    } cases[] = {
+        { "The system cannot find the path specified.\r\n", "The system cannot find the path specified" },
+        { "Access is denied. ", "Access is denied" },
+        { "Ends in dots...", "Ends in dots" },
+        { "Tab\t", "Tab" },
+        { "v1.2 inside stays", "v1.2 inside stays" },
+        { ". \n", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::trimmed_system_text(c.text), c.trimmed) << c.text;
 }
 
 TEST(Random, StaysInRangeAndFollowsTheSeed)
@@ -79,6 +94,27 @@ TEST(Random, StaysInRangeAndFollowsTheSeed)
     RandSeed = 12345;
     for (std::int32_t value : first)
         EXPECT_EQ(Random(3), value);
+}
+
+// The platform's generator: seed := seed × 0x08088405 + 1 (mod 2^32), and
+// Random(n) is the high 32 bits of seed × n. Worked out beside it, not by it.
+TEST(Random, GivesTheGeneratorsKnownValues)
+{
+    const struct {
+        std::uint32_t seed;
+        std::int32_t range;
+        std::vector<std::int32_t> values;
+    } cases[] = {
+        { 12345, 3, { 1, 0, 0, 1, 1, 1, 1, 0, 0, 2, 2, 0, 0, 2, 1, 1 } },
+        { 0, 100, { 0, 3, 86, 20, 27, 67, 31, 16 } },
+    };
+    for (const auto& c : cases) {
+        RandSeed = c.seed;
+        std::vector<std::int32_t> values;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            values.push_back(Random(c.range));
+        EXPECT_EQ(values, c.values) << "seed " << c.seed;
+    }
 }
 
 }

@@ -46,10 +46,13 @@ TEST_F(StartupTest, MapIsDrawnColumnByColumnFromOneSeedAfterTheLoads)
     Dragging = 1;
     create_form();
 
-    RandSeed = 4242;
+    // The generator's first 100 draws of 0..2 from the seed 4242, ten to a
+    // column, top to bottom; worked out apart from the program.
+    const char* columns[MAP_SIZE] = { "0111212201", "0210201222", "0121012120", "2011202110", "1200011202",
+        "1112210120", "2110021122", "2122202220", "1121120222", "2020200020" };
     for (int i = 0; i < MAP_SIZE; ++i) {
         for (int j = 0; j < MAP_SIZE; ++j)
-            ASSERT_EQ(Map[i][j], Random(3)) << "cell " << i << "," << j;
+            ASSERT_EQ(Map[i][j], columns[i][j] - '0') << "cell " << i << "," << j;
     }
     EXPECT_EQ(Mx, 0);
     EXPECT_EQ(MY, 0);
