@@ -17,7 +17,7 @@ RUN_PACKAGES=(cmake make g++ "libfltk1.4-dev | libfltk1.3-dev" libx11-dev)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
 TEST_PACKAGES=(
-  libxtst-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox weston xwayland
+  libxtst-dev libxdamage-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox weston xwayland
   clang clang-tidy libclang-rt-dev
   lintian desktop-file-utils appstream
 )

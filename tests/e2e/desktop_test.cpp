@@ -91,6 +91,11 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The faulty viewer's main window and the error box its first tick opens.
+struct WindowAndBox {
+    Window window = None, box = None;
+};
+
 class DesktopTest : public ViewerTest {
 protected:
     DesktopTest()
@@ -110,6 +115,31 @@ protected:
         Geometry outer = session.client_geometry(frame);
         return outer.x + WM.shadow == LEFT && outer.y + WM.shadow == TOP;
     }
+    // Starts the viewer whose first tick fails, which opens the error box.
+    WindowAndBox open_box()
+    {
+        viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=surface" });
+        WindowAndBox opened;
+        opened.window = wait_for_main_window(ERROR_BOX_APPLICATION);
+        if (opened.window != None)
+            opened.box = session.wait_for_window([&](Window w) { return session.title(w) == ERROR_BOX_APPLICATION; });
+        return opened;
+    }
+    // Closes the box, then the window, which has kept its offset.
+    void close_both(const WindowAndBox& opened)
+    {
+        if (WM.pointer_input)
+            dismiss_box(opened.box);
+        else
+            session.close_window(opened.box);
+        std::string title = session.wait_for_title(opened.window, is_status_line);
+        // A drag that had reached the window would have scrolled it.
+        EXPECT_TRUE(title.ends_with(" Mx=0 MY=0")) << title;
+        session.close_window(opened.window);
+        EXPECT_EQ(viewer->wait_exit(10s), 0);
+    }
+    const std::string ERROR_BOX_APPLICATION = "mapview-faulty";
+
     bool viewable(Window window)
     {
         std::vector<Window> windows = session.viewable_windows();
@@ -263,19 +293,42 @@ TEST_F(DesktopTest, CloseThroughTheWindowManagerEndsNormally)
     EXPECT_EQ(viewer->wait_exit(10s), 0);
 }
 
-// The error box of a failure while the window is up: a modal dialog of the
-// application over its main window, captioned in its title bar, centred
-// on the main window, with the focus and an error sign.
-TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
+// While the box is open the main window takes no input: the window manager
+// says the box is modal and gives it the focus, and a drag on the main
+// window does not reach it. Where the desktop offers neither (weston), the
+// box's modality cannot be seen from outside.
+TEST_F(DesktopTest, ErrorBoxKeepsInputFromTheMainWindow)
+{
+    if (!WM.full_ewmh && !WM.pointer_input)
+        GTEST_SKIP() << test_window_manager() << " tells no modal state and takes no test input";
+    WindowAndBox opened = open_box();
+    ASSERT_NE(opened.box, None);
+    if (WM.full_ewmh) {
+        // The window manager writes the state as it takes the box on.
+        EXPECT_TRUE(eventually(
+            [&] { return contains(atom_names(session, opened.box, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"); }));
+        EXPECT_TRUE(eventually([&] { return active_window(session) == opened.box; }));
+    }
+    if (WM.pointer_input) {
+        Geometry client = session.client_geometry(opened.window);
+        session.move_pointer(client.x + 20, client.y + 20);
+        session.button(1, true);
+        session.move_pointer(client.x + 10, client.y + 30);
+        session.button(1, false);
+    }
+    close_both(opened);
+}
+
+// The error box of a failure while the window is up: a dialog of the
+// application over its main window, captioned in its title bar, centred on
+// the main window, with an error sign.
+TEST_F(DesktopTest, ErrorBoxIsADialogOverTheMainWindow)
 {
     WindowWatch watch(session.display_name());
-    const std::string application = "mapview-faulty";
-    viewer = session.launch(FAULTY_VIEWER, { "MAPVIEW_FAULT=surface" });
-    Window window = wait_for_main_window(application);
-    ASSERT_NE(window, None);
-    Window box = session.wait_for_window([&](Window w) { return session.title(w) == application; });
+    WindowAndBox opened = open_box();
+    const Window window = opened.window, box = opened.box;
     ASSERT_NE(box, None);
-    EXPECT_EQ(session.class_instance(box), application);
+    EXPECT_EQ(session.class_instance(box), ERROR_BOX_APPLICATION);
     EXPECT_EQ(transient_for(session, box), window);
     // A title bar: the frame reaches further above the box than beside it.
     Window frame = watch.top_level_of(box);
@@ -288,20 +341,6 @@ TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
         Geometry main = session.client_geometry(window), placed = session.client_geometry(box);
         EXPECT_NEAR(placed.x + placed.width / 2, main.x + main.width / 2, 1);
         EXPECT_NEAR(placed.y + placed.height / 2, main.y + main.height / 2, 1);
-    }
-    if (WM.full_ewmh) {
-        // The window manager writes the state as it takes the box on.
-        EXPECT_TRUE(
-            eventually([&] { return contains(atom_names(session, box, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"); }));
-        EXPECT_TRUE(eventually([&] { return active_window(session) == box; }));
-    }
-    if (WM.pointer_input) {
-        // The main window takes no pointer input while the box is open.
-        Geometry client = session.client_geometry(window);
-        session.move_pointer(client.x + 20, client.y + 20);
-        session.button(1, true);
-        session.move_pointer(client.x + 10, client.y + 30);
-        session.button(1, false);
     }
 
     // The sign: a red disc with a white cross, not an exclamation mark,
@@ -316,15 +355,7 @@ TEST_F(DesktopTest, ErrorBoxIsAModalDialogOverTheMainWindow)
         return red > 400;
     })) << "no red disc: " << red << " red pixels";
 
-    // The drag, had it reached the window, would have scrolled by 10.
-    if (WM.pointer_input)
-        dismiss_box(box);
-    else
-        session.close_window(box);
-    std::string title = session.wait_for_title(window, is_status_line);
-    EXPECT_TRUE(title.ends_with(" Mx=0 MY=0")) << title;
-    session.close_window(window);
-    EXPECT_EQ(viewer->wait_exit(10s), 0);
+    close_both(opened);
 }
 
 }

@@ -46,8 +46,7 @@ TEST_F(StressTest, RandomPointerStormKeepsTheOffsetInRange)
             session.button(wheel, false);
         }
         if (event % 100 == 99) {
-            // Let a tick paint what the events left, then look at it.
-            std::this_thread::sleep_for(120ms);
+            // Whichever tick the title is from, its offset is in range.
             ASSERT_TRUE(viewer->running()) << "after event " << event;
             std::optional<StatusLine> line = parse_status_line(session.title(window));
             ASSERT_TRUE(line && line->mx >= 0 && line->mx <= 120 && line->my >= 0 && line->my <= 120)

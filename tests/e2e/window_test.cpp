@@ -6,9 +6,11 @@
 // After gtest's header, which Xlib's None macro would break.
 #include "framing_window_manager.h"
 
+#include <X11/extensions/Xdamage.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -92,9 +94,26 @@ TEST_F(WindowTest, TitleIsSentOnlyWhenTheStatusLineChanges)
         return changes;
     };
     count_title_changes();
-    // Ten ticks with nothing to change.
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(count_title_changes(), 0);
+    // Ten ticks with nothing to change, counted by what they draw: at the
+    // offset 0, 0 each tick copies 64 tiles onto the window.
+    int damage_event = 0, damage_error = 0;
+    ASSERT_TRUE(XDamageQueryExtension(display, &damage_event, &damage_error));
+    Damage drawn = XDamageCreate(display, window, XDamageReportRawRectangles);
+    int copies = 0, title_changes = 0;
+    auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (copies < 10 * 64 && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable { ConnectionNumber(display), POLLIN, 0 };
+        ::poll(&readable, 1, 1000);
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            copies += event.type == damage_event + XDamageNotify;
+            title_changes += event.type == PropertyNotify && event.xproperty.atom == name;
+        }
+    }
+    XDamageDestroy(display, drawn);
+    EXPECT_GE(copies, 10 * 64) << "the ticks did not draw";
+    EXPECT_EQ(title_changes + count_title_changes(), 0);
     session.move_pointer(LEFT + 33, TOP + 44);
     session.wait_for_title(window, [](auto& t) { return t.starts_with("StarX=33 "); });
     EXPECT_EQ(count_title_changes(), 1);

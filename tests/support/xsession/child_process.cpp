@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -64,9 +65,17 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         ::execve(path.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
+    m_exit_fd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+    if (m_exit_fd < 0)
+        throw std::runtime_error("pidfd_open: this kernel cannot wait on a process's exit");
 }
 
-ChildProcess::~ChildProcess() { kill(); }
+ChildProcess::~ChildProcess()
+{
+    kill();
+    if (m_exit_fd >= 0)
+        ::close(m_exit_fd);
+}
 
 long ChildProcess::status_field(const std::string& name) const
 {
@@ -80,6 +89,8 @@ long ChildProcess::status_field(const std::string& name) const
 
 bool ChildProcess::running() { return !wait_exit(std::chrono::milliseconds(0)); }
 
+// The exit is waited on through a descriptor of the process, which becomes
+// readable when it ends.
 std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds timeout)
 {
     auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -90,9 +101,11 @@ std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds timeout)
             m_exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             break;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || done < 0)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pollfd ended { m_exit_fd, POLLIN, 0 };
+        ::poll(&ended, 1, static_cast<int>(left.count()) + 1);
     }
     return m_exit_code;
 }

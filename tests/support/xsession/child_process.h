@@ -31,6 +31,7 @@ public:
 
 private:
     pid_t m_pid = -1;
+    int m_exit_fd = -1; // readable once the process has ended
     std::optional<int> m_exit_code;
 };
 
