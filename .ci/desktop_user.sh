@@ -12,7 +12,7 @@
 # - `bash tools/test.sh`, which must leave that display alone;
 # - no file of the clone may belong to root afterwards;
 # - the package installed with sudo and run from PATH;
-# - purging set-up's metapackages and autoremoving must leave exactly the
+# - the package purged, `bash tools/setup.sh remove` must leave exactly the
 #   packages the machine had before.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +24,9 @@ say() { echo "desktop-user: $* ($(date +%T))"; }
 say "the desktop: sudo, an X server, openbox"
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends sudo xvfb xauth openbox expect xdotool >/dev/null
-dpkg-query -W -f='${Package}\n' | sort >/var/tmp/packages-before
+# The packages the machine holds, installed or with their settings kept.
+packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 != "un" { print $2 }' | sort; }
+packages >/var/tmp/packages-before
 # A machine's own name resolves, as on an installed system (sudo asks).
 echo "127.0.1.1 $(hostname)" >>/etc/hosts
 useradd --create-home --shell /bin/bash --groups sudo "$user"
@@ -56,6 +58,8 @@ window=$(as_user timeout 1200 xdotool search --sync --onlyvisible --name '^StarX
 say "the window shows: $(as_user xdotool getwindowname "$window"); closing it with Alt+F4"
 as_user xdotool windowactivate --sync "$window" key alt+F4
 wait "$running" || { echo "desktop-user: tools/run.sh ended with $?" >&2; exit 1; }
+added() { packages | comm -13 /var/tmp/packages-before - | wc -l; }
+say "set-up has added $(added) packages"
 
 say "bash tools/test.sh"
 before=$(grep -c connected "$connections" || true)
@@ -66,6 +70,7 @@ if [ "$(grep -c connected "$connections" || true)" != "$before" ]; then
   exit 1
 fi
 
+say "set-up has added $(added) packages"
 owned_by_root=$(find "$home/mapview" -user 0 | head)
 if [ -n "$owned_by_root" ]; then
   echo "desktop-user: FAILED: files of the clone belong to root:" >&2
@@ -77,14 +82,13 @@ say "no file of the clone belongs to root"
 say "the package, installed with sudo and run from PATH"
 terminal "bash tests/package/check_installed.sh"
 
-say "purging set-up's metapackages and autoremoving"
-added=$(dpkg-query -W -f='${Package} ${Status}\n' 'mapview*' | awk '$NF == "installed" { print $1 }')
-apt-get purge -y -qq $added >/dev/null
-apt-get autoremove -y -qq --purge >/dev/null
-left=$(dpkg-query -W -f='${Package}\n' | sort | comm -13 /var/tmp/packages-before -)
+say "the package purged; bash tools/setup.sh remove"
+apt-get purge -y -qq mapview >/dev/null
+terminal "bash tools/setup.sh remove"
+left=$(packages | comm -13 /var/tmp/packages-before -)
 if [ -n "$left" ]; then
-  echo "desktop-user: FAILED: packages that set-up added are still installed:" >&2
-  echo "$left" >&2
+  echo "desktop-user: FAILED: packages that set-up added are still there:" >&2
+  dpkg-query -W -f='  ${db:Status-Abbrev} ${Package}\n' $left >&2
   exit 1
 fi
 say "the machine has the packages it had before set-up"

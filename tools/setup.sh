@@ -5,11 +5,13 @@
 #   setup.sh run      what building and running the viewer needs
 #   setup.sh package  that, and what building its Debian package needs
 #   setup.sh test     all of that, and what the tests and checks need
+#   setup.sh remove   takes away everything set-up installed
 # They come in through a small local package made here, mapview-USE-deps,
-# whose dependencies they are, so apt marks them as automatic: purging it
-# and autoremoving takes away what set-up added and keeps what the machine
-# had before. Only apt runs as root: directly for root, through sudo for
-# anyone else. Everything here but apt runs as the caller.
+# whose dependencies they are, so apt marks them as automatic; and
+# tools/apt_as_root.sh keeps a record of them, so that `remove` takes away
+# what set-up added and keeps what the machine had before. Only apt runs as
+# root: directly for root, through sudo for anyone else. Everything here
+# but apt runs as the caller.
 set -euo pipefail
 use=${1:-}
 
@@ -26,7 +28,8 @@ case "$use" in
   run) wanted=("${RUN_PACKAGES[@]}"); purpose="building and running the viewer" ;;
   package) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"); purpose="building its Debian package" ;;
   test) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"); purpose="building and running every test" ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  remove) wanted=(); purpose="removing what set-up installed" ;;
+  *) echo "usage: $0 run|package|test|remove" >&2; exit 2 ;;
 esac
 metapackage="mapview-$use-deps"
 
@@ -47,18 +50,33 @@ met() {
   return 1
 }
 
+here=$(cd "$(dirname "$0")" && pwd)
+# Runs apt's part as root: directly for root, else through sudo, which asks
+# for the password once.
+as_root() {
+  if [ "$(id -u)" = 0 ]; then
+    "$@"
+    return
+  fi
+  if ! command -v sudo >/dev/null || ! sudo -p "[sudo] password for %u, to $1: " -v; then
+    echo "setup: $purpose needs root for apt, and sudo did not give it to $(id -un); as root, run:" >&2
+    echo "  bash $here/setup.sh $use" >&2
+    exit 1
+  fi
+  shift
+  sudo "$@"
+}
+
+if [ "$use" = remove ]; then
+  as_root "remove packages" bash "$here/apt_as_root.sh" remove
+  exit 0
+fi
+
 missing=()
 for dependency in "${wanted[@]}"; do
   met "$dependency" || missing+=("${dependency// /}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-
-here=$(cd "$(dirname "$0")" && pwd)
-if [ "$(id -u)" != 0 ] && ! command -v sudo >/dev/null; then
-  echo "setup: ${missing[*]} missing for $purpose, and apt needs root; as root, run:" >&2
-  echo "  bash $here/setup.sh $use" >&2
-  exit 1
-fi
 
 # The package is made in a folder of its own that apt's own user can read.
 folder=$(mktemp -d)
@@ -75,16 +93,15 @@ Section: metapackages
 Priority: optional
 Depends: $depends
 Description: what $purpose from mapview's source tree needs
- Made and installed by mapview's tools/setup.sh. Purging it and then
- running apt-get autoremove removes what it brought in.
+ Made and installed by mapview's tools/setup.sh; `tools/setup.sh remove`
+ removes it and what it brought in.
 EOF
 dpkg-deb --root-owner-group --build "$folder/root" "$folder/$metapackage.deb" >/dev/null
 chmod 644 "$folder/$metapackage.deb"
 
-# apt writes a status line per file fetched and per package step on fd 3,
-# inside the root shell (sudo closes the caller's other descriptors); one
-# line per whole percent is printed as it comes (read by the shell itself:
-# mawk would hold its input from a pipe in blocks).
+# apt's part writes a status line per file fetched and per package step;
+# one line per whole percent is printed as it comes (read by the shell
+# itself: mawk would hold its input from a pipe in blocks).
 show_progress() {
   local kind _ percent text step last=""
   while IFS=: read -r kind _ percent text; do
@@ -101,21 +118,7 @@ show_progress() {
   done
 }
 
-install_as_root=(env DEBIAN_FRONTEND=noninteractive bash -c '
-  apt-get update -qq -o Acquire::Retries=3 &&
-  apt-get install -y -qq --no-install-recommends --allow-downgrades -o Acquire::Retries=3 \
-    -o APT::Status-Fd=3 "$1" 3>&1 >/dev/null' apt "$folder/$metapackage.deb")
-
 echo "setup: $purpose needs ${missing[*]}; installing them through $metapackage"
-if [ "$(id -u)" = 0 ]; then
-  "${install_as_root[@]}" | show_progress
-else
-  echo "setup: apt needs root, so sudo asks for your password"
-  if ! sudo -p "[sudo] password for %u, to install packages: " -v; then
-    echo "setup: sudo did not let $(id -un) install packages; as root, run:" >&2
-    echo "  bash $here/setup.sh $use" >&2
-    exit 1
-  fi
-  sudo "${install_as_root[@]}" | show_progress
-fi
-echo "setup: done; to remove what set-up installed: sudo apt-get purge $metapackage && sudo apt-get autoremove"
+[ "$(id -u)" = 0 ] || echo "setup: apt needs root, so sudo asks for your password"
+as_root "install packages" bash "$here/apt_as_root.sh" install "$folder/$metapackage.deb" | show_progress
+echo "setup: done; \`bash tools/setup.sh remove\` takes away what set-up installed"

@@ -1,0 +1,52 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The part of set-up that runs as root (tools/setup.sh calls it, through
+# sudo for a user), and keeps a record of what it installed, so that it
+# can take away exactly that and nothing the machine had before:
+#   apt_as_root.sh install PACKAGE.deb   installs the local metapackage and
+#                                        what it depends on; apt's status
+#                                        lines go to standard output
+#   apt_as_root.sh remove                purges the metapackages and what
+#                                        they brought in that is still
+#                                        installed as a dependency
+# A plain `apt-get autoremove` keeps a package that any installed package
+# recommends or suggests (apt suggests dpkg-dev, which the compilers bring
+# in), so the record, not autoremove, says what set-up added.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+record=/var/lib/mapview-setup/added
+installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | awk '$1 == "ii" { print $2 }' | sort; }
+
+case "${1:-}" in
+  install)
+    before=$(installed)
+    apt-get update -qq -o Acquire::Retries=3
+    apt-get install -y -qq --no-install-recommends --allow-downgrades -o Acquire::Retries=3 \
+      -o APT::Status-Fd=3 "$2" 3>&1 >/dev/null
+    mkdir -p "$(dirname "$record")"
+    { [ -f "$record" ] && cat "$record"; installed | comm -13 <(echo "$before") -; } | sort -u >"$record.new"
+    mv "$record.new" "$record"
+    ;;
+  remove)
+    metapackages=$(installed 'mapview-*-deps')
+    [ -z "$metapackages" ] || apt-get purge -y -qq $metapackages >/dev/null
+    # Of what set-up brought in, what nothing installed needs any more;
+    # what is only recommended or suggested by other packages goes too.
+    unneeded=$(apt-get -s autoremove -o APT::AutoRemove::RecommendsImportant=false \
+      -o APT::AutoRemove::SuggestsImportant=false | awk '/^Remv / { print $2 }' | sort)
+    wanted=""
+    [ -f "$record" ] && wanted=$(comm -12 "$record" <(echo "$unneeded"))
+    if [ -n "$wanted" ]; then
+      going=$(apt-get -s purge $wanted | awk '/^Purg / { print $2 }' | sort)
+      others=$(comm -23 <(echo "$going") <(echo "$wanted"))
+      if [ -n "$others" ]; then
+        echo "setup: removing what set-up installed would take these along too; nothing more was removed:" $others >&2
+        exit 1
+      fi
+      apt-get purge -y -qq $wanted >/dev/null
+    fi
+    echo "setup: removed $(echo $metapackages $wanted | wc -w) packages that set-up had installed"
+    rm -f "$record"
+    ;;
+  *) echo "usage: $0 install PACKAGE.deb | remove" >&2; exit 2 ;;
+esac
