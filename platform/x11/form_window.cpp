@@ -30,9 +30,12 @@ PhysicalButton physical_button(int fltk_button)
     }
 }
 
-// How often, and how many times, the size is looked at after a take-back.
-constexpr double SIZE_RECHECK_SECONDS = 0.1;
-constexpr int SIZE_RECHECKS = 10;
+// After a take-back the size is looked at again, first after a tenth of a
+// second, then at longer intervals while the window manager keeps refusing,
+// until it has held for a few looks.
+constexpr double FIRST_RECHECK_SECONDS = 0.1;
+constexpr double LONGEST_RECHECK_SECONDS = 1.6;
+constexpr int LOOKS_THAT_SETTLE = 3;
 
 // The form windows alive, so that the system's events find theirs.
 std::vector<FormWindow*> g_forms;
@@ -64,6 +67,8 @@ FormWindow::FormWindow(WindowEvents& events, const WindowSettings& settings)
     , m_icon_label(settings.application_title)
     , m_left(settings.left)
     , m_top(settings.top)
+    , m_width(settings.client_width)
+    , m_height(settings.client_height)
     , m_color(fl_rgb_color((settings.color >> 16) & 0xFF, (settings.color >> 8) & 0xFF, settings.color & 0xFF))
 {
     end();
@@ -144,7 +149,7 @@ void FormWindow::deliver_pointer(int event)
         input.button = physical_button(Fl::event_button());
     input.x = Fl::event_x();
     input.y = Fl::event_y();
-    input.inside_client = input.x >= 0 && input.y >= 0 && input.x < w() && input.y < h();
+    input.inside_client = input.x >= 0 && input.y >= 0 && input.x < m_width && input.y < m_height;
     // Every second press of a run of quick clicks is a double click.
     input.double_click = event == FL_PUSH && (Fl::event_clicks() & 1) != 0;
     input.held = held_keys(Fl::event_state());
@@ -164,7 +169,7 @@ void FormWindow::show()
 {
     bool first = !shown();
     if (first) {
-        m_frame_offset = frame_offset_before_mapping(w(), h());
+        m_frame_offset = frame_offset_before_mapping(m_width, m_height);
         if (m_frame_offset)
             position(m_left + m_frame_offset->left, m_top + m_frame_offset->top);
     }
@@ -234,56 +239,75 @@ bool FormWindow::took_back_size(const XConfigureEvent& event)
 {
     if (m_destroyed)
         return false;
-    if (!event.send_event) {
-        if (event.width == w() && event.height == h())
-            return false;
-        ask_for_own_size();
-        keep_checking_size();
-        return true;
-    }
-    // A window manager's answer to a request. It may claim the window's own
-    // size while the window holds another, and FLTK takes the size the
-    // window holds from any such event. A refused size is asked for again
-    // by the checks, not at once, which could go back and forth with a
-    // window manager that keeps refusing.
-    if (holds_own_size())
+    // The size is the window's own, not the toolkit's idea of it, which a
+    // window manager's state can change (FLTK 1.3 follows full screen). A
+    // window manager's answer may claim the window's own size while the
+    // window holds another, so its answers are checked against the size
+    // held as well.
+    bool own = event.width == m_width && event.height == m_height && (!event.send_event || holds_own_size());
+    if (own)
         return false;
+    if (!event.send_event)
+        ask_for_own_size_back(false);
     keep_checking_size();
     return true;
 }
 
+// A size that came with a state (maximised, full screen) goes with the
+// state, whose removal is asked for as the state comes, and the window
+// manager then puts the window back as it was; asking for the size
+// meanwhile can make it put the window elsewhere (weston 10). A later look
+// asks again for whichever of the two is still wrong.
+void FormWindow::ask_for_own_size_back(bool again) const
+{
+    if (size_changing_states(fl_xid(this)).empty())
+        ask_for_own_size();
+    else if (again)
+        take_back_size_changing_states(fl_xid(this));
+}
+
 void FormWindow::ask_for_own_size() const
 {
-    XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(w()), static_cast<unsigned>(h()));
+    XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
 }
 
 bool FormWindow::holds_own_size() const
 {
     XWindowAttributes held {};
-    return !XGetWindowAttributes(fl_display, fl_xid(this), &held) || (held.width == w() && held.height == h());
+    return !XGetWindowAttributes(fl_display, fl_xid(this), &held) || (held.width == m_width && held.height == m_height);
 }
 
 // A window manager may drop the request that takes a size back (weston,
-// while it is still leaving full screen or maximised); so the size the
-// window holds is looked at again for a second after each take-back, and
-// asked for again while it is not the window's own.
+// while it is still leaving full screen or maximised, for seconds on a busy
+// machine). So after each take-back the size is looked at again, and asked
+// for again, until it holds: a refused request is never repeated at once,
+// and less often the longer it is refused.
 void FormWindow::keep_checking_size()
 {
-    if (m_size_rechecks == 0)
-        Fl::add_timeout(SIZE_RECHECK_SECONDS, recheck_size, this);
-    m_size_rechecks = SIZE_RECHECKS;
+    m_settled_looks = 0;
+    if (m_taking_back)
+        return;
+    m_taking_back = true;
+    m_recheck_seconds = FIRST_RECHECK_SECONDS;
+    Fl::add_timeout(m_recheck_seconds, recheck_size, this);
 }
 
 void FormWindow::recheck_size(void* data)
 {
     auto* form = static_cast<FormWindow*>(data);
-    if (form->m_destroyed || !form->shown() || --form->m_size_rechecks <= 0) {
-        form->m_size_rechecks = 0;
+    if (form->m_destroyed || !form->shown()) {
+        form->m_taking_back = false;
         return;
     }
-    if (!form->holds_own_size())
-        form->ask_for_own_size();
-    Fl::repeat_timeout(SIZE_RECHECK_SECONDS, recheck_size, form);
+    if (!form->holds_own_size()) {
+        form->ask_for_own_size_back(true);
+        form->m_settled_looks = 0;
+        form->m_recheck_seconds = std::min(2 * form->m_recheck_seconds, LONGEST_RECHECK_SECONDS);
+    } else if (++form->m_settled_looks >= LOOKS_THAT_SETTLE) {
+        form->m_taking_back = false;
+        return;
+    }
+    Fl::repeat_timeout(form->m_recheck_seconds, recheck_size, form);
 }
 
 void FormWindow::destroyed_from_outside()

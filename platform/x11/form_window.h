@@ -49,6 +49,7 @@ private:
     static void on_close(Fl_Widget* widget, void* data);
     static void recheck_size(void* data);
     void keep_checking_size();
+    void ask_for_own_size_back(bool again) const;
     void ask_for_own_size() const;
     bool holds_own_size() const;
     void deliver_pointer(int event);
@@ -59,6 +60,10 @@ private:
     std::string m_icon_label;
     int m_left;
     int m_top;
+    // The window's own size, whatever the toolkit makes of its size.
+    // The window's own size, whatever the toolkit makes of its size.
+    int m_width;
+    int m_height;
     Fl_Color m_color;
     GC m_gc = nullptr;
     bool m_destroyed = false;
@@ -66,8 +71,11 @@ private:
     // window has confirmed it, after which the place is left to the user.
     std::optional<FrameOffset> m_frame_offset;
     bool m_frame_settled = false;
-    // Looks left at the window's size after taking a size back.
-    int m_size_rechecks = 0;
+    // Whether a take-back is being looked after, how long until the next
+    // look, and for how many looks the size has held.
+    bool m_taking_back = false;
+    double m_recheck_seconds = 0;
+    int m_settled_looks = 0;
 };
 
 }

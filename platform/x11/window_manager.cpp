@@ -225,14 +225,22 @@ std::optional<FrameOffset> frame_offset_in_x_pixels(Window window, FrameOffset p
     return FrameOffset { left, top };
 }
 
-void take_back_size_changing_states(Window window)
+std::vector<Atom> size_changing_states(Window window)
 {
     const WindowManagerAtoms& atoms = window_manager_atoms();
     std::vector<long> states = property_items(window, atoms.state, XA_ATOM);
+    std::vector<Atom> found;
     for (Atom state : { atoms.fullscreen, atoms.maximized_vert, atoms.maximized_horz }) {
         if (std::find(states.begin(), states.end(), static_cast<long>(state)) != states.end())
-            request_state_removal(window, state);
+            found.push_back(state);
     }
+    return found;
+}
+
+void take_back_size_changing_states(Window window)
+{
+    for (Atom state : size_changing_states(window))
+        request_state_removal(window, state);
 }
 
 std::optional<int> desktop_pixels_per_inch(Display* display)

@@ -56,6 +56,8 @@ std::optional<FrameOffset> frame_offset_before_mapping(int width, int height);
 // whatever its hints, and a client may ask for any state on the user's
 // behalf; a fixed window takes back each state that would resize it.
 void take_back_size_changing_states(Window window);
+// The states of the window that change its size.
+std::vector<Atom> size_changing_states(Window window);
 
 // The resolution the desktop's text scaling sets: Xft.dpi in the root
 // window's resources, which GNOME, KDE and Xfce write and toolkits follow.

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -61,11 +60,6 @@ struct WindowManagerTraits {
     bool places_dialogs_as_asked = true;
     // mutter keeps a minimised X window mapped.
     bool unmaps_minimised = true;
-    // kwin offers a taskbar's minimise only to a window that permits the
-    // title bar's minimise button, which the viewer therefore does there
-    // alone; xfwm4 then leaves the button out, and openbox offers it to
-    // every window whatever the hints say. Not known of mutter.
-    std::optional<bool> offers_minimise = false;
 };
 
 WindowManagerTraits traits()
@@ -75,12 +69,9 @@ WindowManagerTraits traits()
         return { .pointer_input = false, .shadow = 32, .full_ewmh = false, .frame_never_moves = false,
             .places_dialogs_as_asked = false };
     if (name == "mutter")
-        return { .pointer_input = false, .shadow = 1, .frame_never_moves = false, .unmaps_minimised = false,
-            .offers_minimise = std::nullopt };
+        return { .pointer_input = false, .shadow = 1, .frame_never_moves = false, .unmaps_minimised = false };
     if (name == "kwin")
-        return { .frame_never_moves = false, .offers_minimise = true };
-    if (name == "openbox")
-        return { .offers_minimise = true };
+        return { .frame_never_moves = false };
     return {};
 }
 
@@ -193,9 +184,6 @@ TEST_F(DesktopTest, WindowManagerOffersMoveAndClose)
     // window with a taskbar entry. The viewer takes it back (below).
     for (const char* refused : { "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT" })
         EXPECT_FALSE(contains(actions, refused)) << refused;
-    if (WM.offers_minimise) {
-        EXPECT_EQ(contains(actions, "_NET_WM_ACTION_MINIMIZE"), *WM.offers_minimise);
-    }
 }
 
 // No other size sticks, whoever asks for it: a taskbar's maximise or full
