@@ -4,8 +4,8 @@
 #include "application.h"
 #include "bmp/bmp_decode.h"
 #include "exceptions.h"
-#include "system_files.h"
 #include "runtime_operations.h"
+#include "system_files.h"
 
 #include <filesystem>
 
@@ -20,8 +20,7 @@ namespace {
     throw EFOpenError("Cannot open file \"" + absolute + "\". " + system_error_text(error_number));
 }
 
-}
-
+// Reads and decodes the part of a bitmap file, raising the load failures.
 bmp::DecodeResult read_bitmap_file(const std::string& path, bmp::Region part)
 {
     OpenedFile file = system_files().open_file(path, bmp::MAX_FILE_BYTES);
@@ -41,6 +40,8 @@ bmp::DecodeResult read_bitmap_file(const std::string& path, bmp::Region part)
         throw EOutOfResources(bmp::failure_message(result.error.kind));
     }
     throw EInvalidGraphic(bmp::failure_message(bmp::Failure::InvalidImage));
+}
+
 }
 
 }

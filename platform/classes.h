@@ -24,8 +24,6 @@ public:
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
-    std::string Name;
-
     void destroy_components();
 
 private:

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+namespace {
+
+// Height of "0" in the window's font at a character height in pixels.
 int text_height_of_zero(int character_height)
 {
     // The window's font is a bitmap font made in a few sizes; a request
@@ -30,6 +33,8 @@ int text_height_of_zero(int character_height)
             height = size[1];
     }
     return height;
+}
+
 }
 
 // Sizes round to the nearest pixel, halves away from zero (std::lround).

@@ -37,7 +37,6 @@ public:
     {
     }
     TCaption& operator=(std::string_view text);
-    operator const std::string&() const { return m_text; }
     const std::string& str() const { return m_text; }
 
 private:
@@ -109,8 +108,5 @@ namespace platform {
 // window defined at 96 pixels per inch with an 11-pixel font whose "0" is
 // text_height pixels high.
 int scaled_client_size(int client_size, int pixels_per_inch, int font_height, int text_height);
-
-// Height of "0" in the window's font at a character height in pixels.
-int text_height_of_zero(int character_height);
 
 }

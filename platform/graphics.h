@@ -59,13 +59,6 @@ private:
     std::unique_ptr<platform::NativePicture> m_native;
 };
 
-namespace platform {
-
-// Reads and decodes the part of a bitmap file, raising the load failures.
-bmp::DecodeResult read_bitmap_file(const std::string& path, bmp::Region part = {});
-
-}
-
 // The drawing surface of a window's client area.
 class TCanvas : public TObject {
 public:

@@ -23,16 +23,10 @@ void TTimer::SetOnTimer(TNotifyEvent OnTimer)
     update_timer();
 }
 
-void TTimer::SetEnabled(bool Enabled)
-{
-    m_enabled = Enabled;
-    update_timer();
-}
-
 void TTimer::update_timer()
 {
     m_peer.reset();
-    if (m_interval == 0 || !m_enabled || !m_on_timer)
+    if (m_interval == 0 || !m_on_timer)
         return;
     m_peer = Application->window_system().start_timer(m_interval, [this] { tick(); });
     if (!m_peer)

@@ -15,17 +15,14 @@ public:
 
     void SetInterval(unsigned Interval);
     void SetOnTimer(TNotifyEvent OnTimer);
-    void SetEnabled(bool Enabled);
-    unsigned Interval() const { return m_interval; }
 
 private:
-    // Restarts the timer when it has an interval, a handler and is enabled;
+    // Restarts the timer when it has an interval and a handler;
     // raises EOutOfResources when no timer can be had.
     void update_timer();
     void tick();
 
     unsigned m_interval = 1000;
-    bool m_enabled = true;
     TNotifyEvent m_on_timer;
     std::unique_ptr<platform::TimerPeer> m_peer;
 };

@@ -6,7 +6,6 @@
 TForm1::TForm1(TComponent* Owner)
     : TForm(Owner)
 {
-    Name = "Form1";
     ReadDefinition({
         { "Form1", "Left", [this] { Left = 192; } },
         { "Form1", "Top", [this] { Top = 113; } },
@@ -25,10 +24,7 @@ TForm1::TForm1(TComponent* Owner)
         { "Form1", "OnMouseUp", [this] { OnMouseUp = bind_method(this, &TForm1::FormMouseUp); } },
         { "Form1", "PixelsPerInch", [this] { PixelsPerInch = 96; } },
         { "Form1", "TextHeight", [this] { TextHeight = 13; } },
-        { "Form1", "Timer1", [this] {
-             Timer1 = new TTimer(this);
-             Timer1->Name = "Timer1";
-         } },
+        { "Form1", "Timer1", [this] { Timer1 = new TTimer(this); } },
         { "Timer1", "Interval", [this] { Timer1->SetInterval(100); } },
         { "Timer1", "OnTimer", [this] { Timer1->SetOnTimer(bind_method(this, &TForm1::Timer1Timer)); } },
     });

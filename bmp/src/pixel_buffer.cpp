@@ -86,12 +86,6 @@ PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other)
 
 PixelBuffer::~PixelBuffer() { release(); }
 
-void PixelBuffer::assign(std::size_t count, std::uint32_t color)
-{
-    *this = PixelBuffer(count);
-    std::fill_n(m_data, m_size, color);
-}
-
 void PixelBuffer::release()
 {
     if (m_mapped_bytes != 0)

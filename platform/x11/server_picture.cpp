@@ -13,6 +13,9 @@
 
 namespace platform {
 
+namespace {
+
+// Places an 8-bit channel into a colour mask of any width and position.
 unsigned long place_channel(std::uint32_t value, unsigned long mask)
 {
     if (mask == 0)
@@ -21,6 +24,8 @@ unsigned long place_channel(std::uint32_t value, unsigned long mask)
     int width = std::popcount(mask);
     unsigned long scaled = width >= 8 ? value << (width - 8) : value >> (8 - width);
     return (scaled << shift) & mask;
+}
+
 }
 
 bool shows_direct_pixels(const XVisualInfo* visual)

@@ -38,7 +38,4 @@ bool shows_direct_pixels(const XVisualInfo* visual);
 // the pictures are made for.
 Colormap linear_colormap(Display* display, const XVisualInfo* visual);
 
-// Places an 8-bit channel into a colour mask of any width and position.
-unsigned long place_channel(std::uint32_t value, unsigned long mask);
-
 }

@@ -27,6 +27,14 @@ std::size_t read_up_to(std::size_t count, Read read)
     return filled;
 }
 
+// Up to count bytes at offset; fewer where the file ends or a read fails.
+std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count)
+{
+    return read_up_to(count, [&](std::size_t filled) {
+        return ::pread(fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
+    });
+}
+
 class SizedFileSource : public ByteSource {
 public:
     SizedFileSource(int fd, std::uint64_t size)
@@ -119,13 +127,6 @@ private:
     bool m_ended = false;
 };
 
-}
-
-std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count)
-{
-    return read_up_to(count, [&](std::size_t filled) {
-        return ::pread(fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
-    });
 }
 
 std::size_t read_forward(int fd, std::uint8_t* out, std::size_t count)

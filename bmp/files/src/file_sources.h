@@ -24,9 +24,8 @@ std::unique_ptr<ByteSource> sized_file_source(int fd, std::uint64_t size);
 // missing. Owns fd.
 std::unique_ptr<ByteSource> unsized_file_source(int fd, std::vector<std::uint8_t> head, std::uint64_t max_bytes);
 
-// Up to count bytes at offset with pread, or from the file's position with
-// read; fewer where the file ends or a read fails.
-std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count);
+// Up to count bytes from the file's position; fewer where the file ends or
+// a read fails.
 std::size_t read_forward(int fd, std::uint8_t* out, std::size_t count);
 
 }

@@ -26,9 +26,6 @@ public:
     PixelBuffer& operator=(const PixelBuffer& other);
     ~PixelBuffer();
 
-    // count pixels of one colour.
-    void assign(std::size_t count, std::uint32_t color);
-
     std::uint32_t* data() { return m_data; }
     const std::uint32_t* data() const { return m_data; }
     std::size_t size() const { return m_size; }
