@@ -60,6 +60,10 @@ struct WindowManagerTraits {
     bool places_dialogs_as_asked = true;
     // mutter keeps a minimised X window mapped.
     bool unmaps_minimised = true;
+    // weston 10 now and then puts a window back from full screen 32 pixels
+    // up and to the left (its shadow's width), and then ignores the
+    // window's requests to move: the place after that is weston's.
+    bool keeps_place_through_full_screen = true;
 };
 
 WindowManagerTraits traits()
@@ -67,7 +71,7 @@ WindowManagerTraits traits()
     const std::string name = test_window_manager();
     if (name == "weston")
         return { .pointer_input = false, .shadow = 32, .full_ewmh = false, .frame_never_moves = false,
-            .places_dialogs_as_asked = false };
+            .places_dialogs_as_asked = false, .keeps_place_through_full_screen = false };
     if (name == "mutter")
         return { .pointer_input = false, .shadow = 1, .frame_never_moves = false, .unmaps_minimised = false };
     if (name == "kwin")
@@ -204,16 +208,19 @@ TEST_F(DesktopTest, OtherSizesAreTakenBack)
         { "full screen", [&] { request_state(session, window, 1, "_NET_WM_STATE_FULLSCREEN"); } },
         { "resize", [&] { request_resize(session, window, 700, 650); } },
     };
+    bool been_full_screen = false;
     auto at_its_size = [&] {
         Geometry client = session.client_geometry(window);
         std::vector<std::string> state = atom_names(session, window, "_NET_WM_STATE");
         Geometry outer = session.client_geometry(frame);
         return client.width == 480 && client.height == 480 && !contains(state, "_NET_WM_STATE_MAXIMIZED_VERT")
-            && !contains(state, "_NET_WM_STATE_FULLSCREEN") && frame_at_its_place(frame)
+            && !contains(state, "_NET_WM_STATE_FULLSCREEN")
+            && (frame_at_its_place(frame) || (been_full_screen && !WM.keeps_place_through_full_screen))
             && outer.width == framed.width && outer.height == framed.height;
     };
     bool above = false;
     for (const auto& [name, send] : requests) {
+        been_full_screen = been_full_screen || name == "full screen";
         std::size_t changes_before = watch.changes(window);
         send();
         if (WM.full_ewmh) {
