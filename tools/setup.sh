@@ -54,16 +54,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Runs apt's part as root: directly for root, else through sudo, which asks
 # for the password once.
 as_root() {
+  local what=$1
+  shift
   if [ "$(id -u)" = 0 ]; then
     "$@"
     return
   fi
-  if ! command -v sudo >/dev/null || ! sudo -p "[sudo] password for %u, to $1: " -v; then
+  if ! command -v sudo >/dev/null || ! sudo -p "[sudo] password for %u, to $what: " -v; then
     echo "setup: $purpose needs root for apt, and sudo did not give it to $(id -un); as root, run:" >&2
     echo "  bash $here/setup.sh $use" >&2
     exit 1
   fi
-  shift
   sudo "$@"
 }
 
@@ -93,7 +94,7 @@ Section: metapackages
 Priority: optional
 Depends: $depends
 Description: what $purpose from mapview's source tree needs
- Made and installed by mapview's tools/setup.sh; `tools/setup.sh remove`
+ Made and installed by mapview's tools/setup.sh; "tools/setup.sh remove"
  removes it and what it brought in.
 EOF
 dpkg-deb --root-owner-group --build "$folder/root" "$folder/$metapackage.deb" >/dev/null
