@@ -10,7 +10,7 @@
 #                                        they brought in that is still
 #                                        installed as a dependency
 # A plain `apt-get autoremove` keeps a package that any installed package
-# recommends or suggests (apt suggests dpkg-dev, which the compilers bring
+# recommends or suggests (apt suggests dpkg-dev, which set-up brings
 # in), so the record, not autoremove, says what set-up added.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive

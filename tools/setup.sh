@@ -42,7 +42,7 @@ installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok
 # release has it (Debian 13) and 1.3 otherwise (Debian 12), as apt reads
 # the alternatives.
 met() {
-  local alternative
+  local alternative alternatives
   IFS='|' read -ra alternatives <<<"$1"
   for alternative in "${alternatives[@]}"; do
     installed "${alternative// /}" && return 0
