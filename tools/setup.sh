@@ -15,7 +15,7 @@
 set -euo pipefail
 use=${1:-}
 
-RUN_PACKAGES=(cmake make g++ "libfltk1.4-dev | libfltk1.3-dev" libx11-dev)
+RUN_PACKAGES=(cmake make g++ libx11-dev libxft-dev)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
 TEST_PACKAGES=(
@@ -36,19 +36,6 @@ metapackage="mapview-$use-deps"
 # Whole outputs are matched, not piped to grep -q, which could end the
 # writer early and fail the pipe.
 installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
-
-# A dependency "a | b" is met by either. The toolkit's series conflict, so
-# the one a machine has is kept; a machine with neither gets 1.4 where the
-# release has it (Debian 13) and 1.3 otherwise (Debian 12), as apt reads
-# the alternatives.
-met() {
-  local alternative alternatives
-  IFS='|' read -ra alternatives <<<"$1"
-  for alternative in "${alternatives[@]}"; do
-    installed "${alternative// /}" && return 0
-  done
-  return 1
-}
 
 here=$(cd "$(dirname "$0")" && pwd)
 # Runs apt's part as root: directly for root, else through sudo, which asks
@@ -75,7 +62,7 @@ fi
 
 missing=()
 for dependency in "${wanted[@]}"; do
-  met "$dependency" || missing+=("${dependency// /}")
+  installed "$dependency" || missing+=("$dependency")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

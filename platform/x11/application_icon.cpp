@@ -3,7 +3,8 @@
 
 #include "bmp/bmp_decode.h"
 
-#include <memory>
+#include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -11,40 +12,53 @@ namespace {
 
 constexpr int ICON_SIZES[] = { 16, 24, 32, 48, 64 };
 
-// The built-in bitmap as FLTK's RGB picture; nullptr when it cannot be read.
-std::unique_ptr<Fl_RGB_Image> decoded_icon(std::vector<unsigned char>& rgb)
+// How much of source pixel s falls into destination pixel d when n source
+// pixels are shrunk to m, in units of 1/m of a source pixel.
+int overlap(int s, int d, int n, int m)
 {
-    bmp::DecodeResult result = bmp::decode({ APPLICATION_ICON_BMP, APPLICATION_ICON_BMP_SIZE });
-    if (result.error || result.picture.empty())
-        return nullptr;
-    for (std::uint32_t pixel : result.picture.pixels) {
-        rgb.push_back(static_cast<unsigned char>(pixel >> 16));
-        rgb.push_back(static_cast<unsigned char>(pixel >> 8));
-        rgb.push_back(static_cast<unsigned char>(pixel));
-    }
-    return std::make_unique<Fl_RGB_Image>(rgb.data(), result.picture.width, result.picture.height, 3);
+    int from = std::max(s * m, d * n), to = std::min((s + 1) * m, (d + 1) * n);
+    return std::max(to - from, 0);
 }
 
-}
-
-const std::vector<const Fl_RGB_Image*>& application_icons()
+// A square picture shrunk to size × size by the average of the area each
+// pixel covers, opaque.
+void append_shrunk(std::vector<long>& out, const bmp::Picture& picture, int size)
 {
-    static std::vector<unsigned char> rgb;
-    static std::vector<std::unique_ptr<Fl_Image>> owned;
-    static const std::vector<const Fl_RGB_Image*> icons = [] {
-        std::vector<const Fl_RGB_Image*> made;
-        std::unique_ptr<Fl_RGB_Image> full = decoded_icon(rgb);
-        if (!full)
-            return made;
-        Fl_Image::RGB_scaling(FL_RGB_SCALING_BILINEAR);
-        for (int size : ICON_SIZES) {
-            owned.emplace_back(full->w() == size ? nullptr : full->copy(size, size));
-            made.push_back(owned.back() ? static_cast<Fl_RGB_Image*>(owned.back().get()) : full.get());
+    const int n = picture.width;
+    out.push_back(size);
+    out.push_back(size);
+    for (int dy = 0; dy < size; ++dy) {
+        for (int dx = 0; dx < size; ++dx) {
+            std::uint64_t sums[3] = {}, total = 0;
+            for (int sy = dy * n / size; sy < std::min(n, ((dy + 1) * n + size - 1) / size); ++sy) {
+                for (int sx = dx * n / size; sx < std::min(n, ((dx + 1) * n + size - 1) / size); ++sx) {
+                    auto weight = static_cast<std::uint64_t>(overlap(sx, dx, n, size) * overlap(sy, dy, n, size));
+                    std::uint32_t pixel = picture.pixels[static_cast<std::size_t>(sy) * n + sx];
+                    for (int c = 0; c < 3; ++c)
+                        sums[c] += weight * (pixel >> (16 - 8 * c) & 0xFF);
+                    total += weight;
+                }
+            }
+            std::uint32_t argb = 0xFF000000u;
+            for (int c = 0; c < 3; ++c)
+                argb |= static_cast<std::uint32_t>((sums[c] + total / 2) / total) << (16 - 8 * c);
+            out.push_back(static_cast<long>(argb));
         }
-        owned.push_back(std::move(full));
-        return made;
-    }();
-    return icons;
+    }
+}
+
+}
+
+std::vector<long> application_icon_property()
+{
+    std::vector<long> property;
+    bmp::DecodeResult result = bmp::decode({ APPLICATION_ICON_BMP, APPLICATION_ICON_BMP_SIZE });
+    const bmp::Picture& picture = result.picture;
+    if (result.error || picture.empty() || picture.width != picture.height)
+        return property;
+    for (int size : ICON_SIZES)
+        append_shrunk(property, picture, size);
+    return property;
 }
 
 }

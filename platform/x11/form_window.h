@@ -2,28 +2,31 @@
 #pragma once
 
 #include "../window_system.h"
-#include "window_manager.h"
+#include "event_loop.h"
+#include "frame_keeper.h"
 
-#include <FL/Fl_Window.H>
-#include <X11/Xlib.h>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// The system window of a form: a fixed dialog frame whose client area is
-// the whole FLTK window. It paints only its background colour; everything
-// else is drawn straight onto it between repaints.
-class FormWindow final : public Fl_Window, public WindowPeer {
+// The system window of a form, with a fixed dialog frame. The server
+// paints its background colour wherever it shows anew; everything else is
+// drawn straight onto it between repaints. It turns the server's pointer
+// events into the form's and carries its title.
+class FormWindow final : public WindowPeer, public XEventTarget {
 public:
-    FormWindow(WindowEvents& events, const WindowSettings& settings);
+    // Joins forms while it lives.
+    FormWindow(const X11Connection& connection, EventLoop& loop, std::vector<FormWindow*>& forms, WindowEvents& events,
+        const WindowSettings& settings);
     ~FormWindow() override;
-    // The form window with the system window given; none when it is not one.
-    static FormWindow* find(Window window);
-    static bool is_form(const Fl_Window* window);
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
 
-    int handle(int event) override;
-    void draw() override;
+    // Where the main window is on the screen, for boxes centred on it;
+    // false while it is not shown.
+    bool shown_area(XRectangle& area) const;
+    Window window() const { return m_window; }
 
     void set_title(const std::string& title) override;
     void show() override;
@@ -32,50 +35,30 @@ public:
     void copy_picture(const NativePicture& picture, int source_x, int source_y, int width, int height, int x,
         int y) override;
     void release_pointer_capture() override;
-    // Another client destroyed the window: nothing is sent to it any more,
-    // and the form hears a close request.
-    void destroyed_from_outside();
-    // A property of the window changed: the window manager took the window
-    // on, or changed its state, which is watched to undo what would change
-    // the window's size.
-    void property_changed(Atom property);
-    // The window manager put the window into its frame.
-    void reparented() { place_frame(); }
-    // The window was configured: a size other than its own is taken back
-    // at once, and true is returned (the toolkit must not hear of it).
-    bool took_back_size(const XConfigureEvent& event);
+
+    void handle_event(const XEvent& event) override;
+    void destroyed_from_outside() override;
 
 private:
-    static void on_close(Fl_Widget* widget, void* data);
-    static void recheck_size(void* data);
-    void keep_checking_size();
-    void ask_for_own_size_back(bool again) const;
-    void ask_for_own_size() const;
-    bool holds_own_size() const;
-    void deliver_pointer(int event);
-    void place_frame();
+    void deliver_pointer(const XEvent& event);
+    bool second_click(const XButtonEvent& press);
 
+    const X11Connection& m_x;
+    EventLoop& m_loop;
+    std::vector<FormWindow*>& m_forms;
     WindowEvents& m_events;
-    std::string m_title;
-    std::string m_icon_label;
-    int m_left;
-    int m_top;
-    // The window's own size, whatever the toolkit makes of its size.
-    // The window's own size, whatever the toolkit makes of its size.
-    int m_width;
-    int m_height;
-    Fl_Color m_color;
+    const int m_width, m_height;
+    Window m_window = None;
     GC m_gc = nullptr;
-    bool m_destroyed = false;
-    // The frame's offset the window was placed by, and whether the frame
-    // window has confirmed it, after which the place is left to the user.
-    std::optional<FrameOffset> m_frame_offset;
-    bool m_frame_settled = false;
-    // Whether a take-back is being looked after, how long until the next
-    // look, and for how many looks the size has held.
-    bool m_taking_back = false;
-    double m_recheck_seconds = 0;
-    int m_settled_looks = 0;
+    bool m_mapped = false;
+    bool m_shown_once = false;
+    FrameKeeper m_frame;
+    // The last press, for double clicks: its button, time, place, and
+    // whether it was the first of a pair.
+    unsigned m_last_button = 0;
+    Time m_last_press = 0;
+    int m_last_x = 0, m_last_y = 0;
+    bool m_pair_open = false;
 };
 
 }

@@ -1,24 +1,45 @@
 // SPDX-License-Identifier: MIT
-// The program's message boxes: an error sign, the text and an OK button,
-// in a dialog frame with the caption, centred where the user looks.
+// The program's message boxes: modal dialogs captioned with the caption
+// given, owned by the main window and centred on it where it shows, on the
+// screen before that. The thread's other events go on inside a box.
 #pragma once
 
-#include <FL/Fl_Window.H>
+#include "event_loop.h"
+
+#include <X11/Xft/Xft.h>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Sets the boxes up once the display is open.
-void prepare_message_boxes();
+class MessageBox;
 
-// Shows a modal box and returns when it is dismissed; ticks and other
-// events go on inside it.
-void show_message_box(const std::string& caption, const std::string& text);
+class MessageBoxes {
+public:
+    // main_window tells the shown main window and where it is; None while
+    // none shows.
+    MessageBoxes(const X11Connection& connection, EventLoop& loop,
+        std::function<Window(XRectangle& area)> main_window);
+    ~MessageBoxes();
+    MessageBoxes(const MessageBoxes&) = delete;
+    MessageBoxes& operator=(const MessageBoxes&) = delete;
 
-// Closes every open box, so that its loop returns (the session is ending).
-void close_message_boxes();
+    // Shows a box and returns when it is dismissed: OK, Return, Escape, the
+    // window manager's close, another client destroying it, or the end of
+    // the session (from then on none opens).
+    void show(const std::string& caption, const std::string& text);
+    void close_all();
 
-// Lets go of a box that another client destroyed: it counts as dismissed.
-void dismiss_destroyed_box(Fl_Window* box);
+private:
+    XftFont* font();
+
+    const X11Connection& m_x;
+    EventLoop& m_loop;
+    std::function<Window(XRectangle&)> m_main_window;
+    XftFont* m_font = nullptr;
+    std::vector<MessageBox*> m_open;
+    bool m_closed_for_good = false;
+};
 
 }

@@ -2,10 +2,8 @@
 #pragma once
 
 #include "../window_system.h"
+#include "x11_connection.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -27,15 +25,7 @@ private:
 };
 
 // Raises EOutOfResources when the server cannot hold the picture.
-std::unique_ptr<ServerPicture> upload_server_picture(Display* display, const bmp::Picture& picture);
-
-// True for the visuals whose pixels carry their colour in bit fields
-// (TrueColor, DirectColor), the only ones pictures are made for.
-bool shows_direct_pixels(const XVisualInfo* visual);
-
-// The colormap of the program's windows on a DirectColor screen: linear
-// ramps, so that it shows pixel values as a TrueColor screen does, which
-// the pictures are made for.
-Colormap linear_colormap(Display* display, const XVisualInfo* visual);
+// None where the screen does not show colours by bit fields.
+std::unique_ptr<ServerPicture> upload_server_picture(const X11Connection& x, const bmp::Picture& picture);
 
 }

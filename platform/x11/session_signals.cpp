@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "session_signals.h"
+#include "x11_entry.h"
 
-#include <FL/Fl.H>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -16,9 +16,9 @@ namespace {
 // deadline: where the loop cannot run the normal shutdown in time (it is
 // blocked on a frozen X server, a server that never finishes the
 // connection's set-up, or a file read that never returns), the deadline
-// ends the process at once, as a normal end would, with exit code 0.
+// ends the process at once, as a normal end would, with exit code 0. A
+// signal handler can reach nothing but these.
 int g_pipe[2] = { -1, -1 };
-std::function<void()> g_ended;
 constexpr suseconds_t DEADLINE_US = 500'000;
 volatile std::sig_atomic_t g_deadline_set = 0;
 
@@ -39,15 +39,6 @@ extern "C" void on_signal(int)
 
 extern "C" void on_deadline(int) { ::_exit(0); }
 
-void on_readable(int fd, void*)
-{
-    char bytes[64];
-    while (::read(fd, bytes, sizeof bytes) > 0) {
-    }
-    if (g_ended)
-        g_ended();
-}
-
 void handle(int number, void (*handler)(int))
 {
     struct sigaction action {};
@@ -57,10 +48,12 @@ void handle(int number, void (*handler)(int))
     ::sigaction(number, &action, nullptr);
 }
 
-// In force from the program's start, before the display is opened, so that
-// no moment of the start-up is left to the signals' default, which kills.
+}
+
 bool take_session_signals()
 {
+    if (g_pipe[0] >= 0)
+        return true;
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
     handle(SIGALRM, on_deadline);
@@ -69,17 +62,16 @@ bool take_session_signals()
     return true;
 }
 
-const bool g_taken = take_session_signals();
-
-}
-
-void watch_session_signals(std::function<void()> ended)
+void watch_session_signals(EventLoop& loop, std::function<void()> ended)
 {
-    static bool watched = false;
-    g_ended = std::move(ended);
-    if (g_taken && !watched)
-        Fl::add_fd(g_pipe[0], FL_READ, on_readable);
-    watched = true;
+    if (g_pipe[0] < 0)
+        return;
+    loop.watch_readable(g_pipe[0], [ended = std::move(ended)] {
+        char bytes[64];
+        while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+        }
+        ended();
+    });
 }
 
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "window_manager.h"
 
-#include <FL/platform.H>
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
@@ -18,14 +17,14 @@ namespace platform {
 namespace {
 
 // The 32-bit items of a window's property; none when it is not there.
-std::vector<long> property_items(Window window, Atom property, Atom type)
+std::vector<long> property_items(const X11Connection& x, Window window, Atom property, Atom type)
 {
     Atom actual = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<long> items;
-    if (XGetWindowProperty(fl_display, window, property, 0, 64, False, type, &actual, &format, &count, &after, &data)
+    if (XGetWindowProperty(x.display, window, property, 0, 64, False, type, &actual, &format, &count, &after, &data)
             == Success
         && data && format == 32) {
         const long* values = reinterpret_cast<const long*>(data);
@@ -36,23 +35,13 @@ std::vector<long> property_items(Window window, Atom property, Atom type)
     return items;
 }
 
-WindowManagerAtoms intern_atoms()
-{
-    std::array<const char*, 8> names { "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WM_STATE",
-        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_SUPPORTED",
-        "_NET_REQUEST_FRAME_EXTENTS" };
-    std::array<Atom, 8> atoms {};
-    XInternAtoms(fl_display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
-    return { atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7] };
-}
-
 // The window's ancestor that is a child of the root: its frame, under a
 // window manager that frames it.
-Window top_level_of(Window window)
+Window top_level_of(const X11Connection& x, Window window)
 {
     Window root = None, parent = None, *children = nullptr;
     unsigned count = 0;
-    while (XQueryTree(fl_display, window, &root, &parent, &children, &count) && parent != root && parent != None) {
+    while (XQueryTree(x.display, window, &root, &parent, &children, &count) && parent != root && parent != None) {
         if (children)
             XFree(children);
         children = nullptr;
@@ -63,51 +52,47 @@ Window top_level_of(Window window)
     return window;
 }
 
-bool offers_frame_extents_before_mapping()
+bool offers_frame_extents_before_mapping(const X11Connection& x)
 {
-    const WindowManagerAtoms& atoms = window_manager_atoms();
-    std::vector<long> supported = property_items(RootWindow(fl_display, fl_screen), atoms.supported, XA_ATOM);
-    return std::find(supported.begin(), supported.end(), static_cast<long>(atoms.request_frame_extents))
+    std::vector<long> supported = property_items(x, x.root, x.atoms.net_supported, XA_ATOM);
+    return std::find(supported.begin(), supported.end(), static_cast<long>(x.atoms.net_request_frame_extents))
         != supported.end();
 }
 
 // Waits until the window's frame extents change, or the deadline passes;
-// other events stay queued for the toolkit.
-bool wait_for_frame_extents(Window window, std::chrono::steady_clock::time_point deadline)
+// other events stay queued for the event loop.
+bool wait_for_frame_extents(const X11Connection& x, Window window, std::chrono::steady_clock::time_point deadline)
 {
-    Atom extents = window_manager_atoms().frame_extents;
+    Atom extents = x.atoms.net_frame_extents;
     for (;;) {
         XEvent event;
-        while (XCheckTypedWindowEvent(fl_display, window, PropertyNotify, &event)) {
+        while (XCheckTypedWindowEvent(x.display, window, PropertyNotify, &event)) {
             if (event.xproperty.atom == extents)
                 return true;
         }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd connection { ConnectionNumber(fl_display), POLLIN, 0 };
+        pollfd connection { ConnectionNumber(x.display), POLLIN, 0 };
         if (::poll(&connection, 1, static_cast<int>(left.count())) > 0)
-            XEventsQueued(fl_display, QueuedAfterReading);
+            XEventsQueued(x.display, QueuedAfterReading);
     }
 }
 
 // The name the window manager gives itself on its check window
 // (_NET_SUPPORTING_WM_CHECK), or empty.
-std::string window_manager_name()
+std::string window_manager_name(const X11Connection& x)
 {
-    Window root = RootWindow(fl_display, fl_screen);
-    Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
-    std::vector<long> checks = property_items(root, check, XA_WINDOW);
+    std::vector<long> checks = property_items(x, x.root, x.atoms.net_supporting_wm_check, XA_WINDOW);
     if (checks.empty())
         return {};
-    Atom name = XInternAtom(fl_display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
     Atom actual = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string text;
-    if (XGetWindowProperty(fl_display, static_cast<Window>(checks[0]), name, 0, 64, False, utf8, &actual, &format,
+    if (XGetWindowProperty(x.display, static_cast<Window>(checks[0]), x.atoms.net_wm_name, 0, 64, False,
+            x.atoms.utf8_string, &actual, &format,
             &count, &after, &data)
             == Success
         && data && format == 8)
@@ -121,36 +106,30 @@ std::string window_manager_name()
 // button (kwin 5.27), so the main window keeps it there; other window
 // managers minimise from the taskbar whatever the hints say, and draw the
 // button only where it is permitted (openbox 3.6, xfwm4 4.18).
-bool minimise_needs_permission()
+bool minimise_needs_permission(const X11Connection& x)
 {
-    return window_manager_name() == "KWin";
+    return window_manager_name(x) == "KWin";
 }
 
 // _NET_WM_STATE remove, as the application (source 1) asks it.
-void request_state_removal(Window window, Atom state)
+void request_state_removal(const X11Connection& x, Window window, Atom state)
 {
     constexpr long REMOVE = 0, FROM_APPLICATION = 1;
     XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = window_manager_atoms().state;
+    event.xclient.message_type = x.atoms.net_wm_state;
     event.xclient.format = 32;
     event.xclient.data.l[0] = REMOVE;
     event.xclient.data.l[1] = static_cast<long>(state);
     event.xclient.data.l[3] = FROM_APPLICATION;
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+    XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
         &event);
 }
 
 }
 
-const WindowManagerAtoms& window_manager_atoms()
-{
-    static const WindowManagerAtoms atoms = intern_atoms();
-    return atoms;
-}
-
-void ask_for_dialog_frame(Window window, FrameFor kind)
+void ask_for_dialog_frame(const X11Connection& x, Window window, FrameFor kind)
 {
     // The Motif window manager hints, as Motif's MwmUtil.h numbers them.
     constexpr unsigned long MWM_HINTS_FUNCTIONS = 1, MWM_HINTS_DECORATIONS = 2;
@@ -162,61 +141,60 @@ void ask_for_dialog_frame(Window window, FrameFor kind)
         unsigned long status;
     } hints { MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS,
         MWM_FUNC_MOVE | MWM_FUNC_CLOSE
-            | (kind == FrameFor::MainWindow && minimise_needs_permission() ? MWM_FUNC_MINIMIZE : 0),
+            | (kind == FrameFor::MainWindow && minimise_needs_permission(x) ? MWM_FUNC_MINIMIZE : 0),
         MWM_DECOR_BORDER | MWM_DECOR_TITLE, 0, 0 };
-    Atom motif = window_manager_atoms().motif_hints;
-    XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+    Atom motif = x.atoms.motif_wm_hints;
+    XChangeProperty(x.display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
-std::optional<FrameOffset> frame_offset_before_mapping(int width, int height)
+std::optional<FrameOffset> frame_offset_before_mapping(const X11Connection& x, int width, int height)
 {
-    if (!offers_frame_extents_before_mapping())
+    if (!offers_frame_extents_before_mapping(x))
         return std::nullopt;
     // A stand-in with the window's size and frame hints, never mapped.
-    Window root = RootWindow(fl_display, fl_screen);
-    Window stand_in = XCreateSimpleWindow(fl_display, root, 0, 0, static_cast<unsigned>(width),
+    Window stand_in = XCreateSimpleWindow(x.display, x.root, 0, 0, static_cast<unsigned>(width),
         static_cast<unsigned>(height), 0, 0, 0);
-    XSelectInput(fl_display, stand_in, PropertyChangeMask);
+    XSelectInput(x.display, stand_in, PropertyChangeMask);
     XSizeHints size {};
     size.flags = PMinSize | PMaxSize;
     size.min_width = size.max_width = width;
     size.min_height = size.max_height = height;
-    XSetWMNormalHints(fl_display, stand_in, &size);
-    ask_for_dialog_frame(stand_in, FrameFor::MainWindow);
+    XSetWMNormalHints(x.display, stand_in, &size);
+    ask_for_dialog_frame(x, stand_in, FrameFor::MainWindow);
     XEvent request {};
     request.xclient.type = ClientMessage;
     request.xclient.window = stand_in;
-    request.xclient.message_type = window_manager_atoms().request_frame_extents;
+    request.xclient.message_type = x.atoms.net_request_frame_extents;
     request.xclient.format = 32;
-    XSendEvent(fl_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(fl_display);
+    XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(x.display);
     // A window manager that says it offers this answers within a few round
     // trips; the bound keeps a silent one from holding the window back.
     constexpr auto BOUND = std::chrono::milliseconds(250);
     std::optional<FrameOffset> offset;
-    if (wait_for_frame_extents(stand_in, std::chrono::steady_clock::now() + BOUND))
-        offset = frame_offset(stand_in);
-    XDestroyWindow(fl_display, stand_in);
+    if (wait_for_frame_extents(x, stand_in, std::chrono::steady_clock::now() + BOUND))
+        offset = frame_offset(x, stand_in);
+    XDestroyWindow(x.display, stand_in);
     return offset;
 }
 
-std::optional<FrameOffset> frame_offset(Window window)
+std::optional<FrameOffset> frame_offset(const X11Connection& x, Window window)
 {
     // Left, right, top, bottom.
-    std::vector<long> extents = property_items(window, window_manager_atoms().frame_extents, XA_CARDINAL);
+    std::vector<long> extents = property_items(x, window, x.atoms.net_frame_extents, XA_CARDINAL);
     if (extents.size() != 4 || (extents[0] == 0 && extents[2] == 0))
         return std::nullopt;
     return FrameOffset { static_cast<int>(extents[0]), static_cast<int>(extents[2]) };
 }
 
-std::optional<FrameOffset> frame_offset_in_x_pixels(Window window, FrameOffset published)
+std::optional<FrameOffset> frame_offset_in_x_pixels(const X11Connection& x, Window window, FrameOffset published)
 {
-    Window frame = top_level_of(window);
+    Window frame = top_level_of(x, window);
     if (frame == window)
         return std::nullopt;
     int left = 0, top = 0;
     Window child = None;
-    XTranslateCoordinates(fl_display, window, frame, 0, 0, &left, &top, &child);
+    XTranslateCoordinates(x.display, window, frame, 0, 0, &left, &top, &child);
     if (published.top <= 0 || top <= published.top || top % published.top != 0)
         return published;
     int factor = top / published.top;
@@ -225,27 +203,28 @@ std::optional<FrameOffset> frame_offset_in_x_pixels(Window window, FrameOffset p
     return FrameOffset { left, top };
 }
 
-std::vector<Atom> size_changing_states(Window window)
+std::vector<Atom> size_changing_states(const X11Connection& x, Window window)
 {
-    const WindowManagerAtoms& atoms = window_manager_atoms();
-    std::vector<long> states = property_items(window, atoms.state, XA_ATOM);
+    const X11Atoms& atoms = x.atoms;
+    std::vector<long> states = property_items(x, window, atoms.net_wm_state, XA_ATOM);
     std::vector<Atom> found;
-    for (Atom state : { atoms.fullscreen, atoms.maximized_vert, atoms.maximized_horz }) {
+    for (Atom state : { atoms.net_wm_state_fullscreen, atoms.net_wm_state_maximized_vert,
+             atoms.net_wm_state_maximized_horz }) {
         if (std::find(states.begin(), states.end(), static_cast<long>(state)) != states.end())
             found.push_back(state);
     }
     return found;
 }
 
-void take_back_size_changing_states(Window window)
+void take_back_size_changing_states(const X11Connection& x, Window window)
 {
-    for (Atom state : size_changing_states(window))
-        request_state_removal(window, state);
+    for (Atom state : size_changing_states(x, window))
+        request_state_removal(x, window, state);
 }
 
-std::optional<int> desktop_pixels_per_inch(Display* display)
+std::optional<int> desktop_pixels_per_inch(const X11Connection& x)
 {
-    const char* resources = XResourceManagerString(display);
+    const char* resources = XResourceManagerString(x.display);
     if (!resources)
         return std::nullopt;
     XrmInitialize();

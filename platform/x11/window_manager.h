@@ -4,22 +4,12 @@
 // desktop's resources say.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "x11_connection.h"
+
 #include <optional>
 #include <vector>
 
 namespace platform {
-
-// The window manager's atoms, interned once on the toolkit's connection.
-struct WindowManagerAtoms {
-    Atom motif_hints;
-    Atom frame_extents;
-    Atom state;
-    // The states that would change the size of a fixed window.
-    Atom fullscreen, maximized_vert, maximized_horz;
-    Atom supported, request_frame_extents;
-};
-const WindowManagerAtoms& window_manager_atoms();
 
 // A dialog frame: a border and a title bar with a close button, and no
 // icon where the window manager lets the program say so. The window
@@ -27,7 +17,7 @@ const WindowManagerAtoms& window_manager_atoms();
 // maximising. Under kwin a main window also offers Minimize, without which
 // kwin would not minimise it from the taskbar either.
 enum class FrameFor { MainWindow, MessageBox };
-void ask_for_dialog_frame(Window window, FrameFor kind);
+void ask_for_dialog_frame(const X11Connection& x, Window window, FrameFor kind);
 
 // How far the frame reaches left of and above the client area, once the
 // window manager has said so (_NET_FRAME_EXTENTS); nothing before that.
@@ -35,7 +25,7 @@ struct FrameOffset {
     int left, top;
     bool operator==(const FrameOffset&) const = default;
 };
-std::optional<FrameOffset> frame_offset(Window window);
+std::optional<FrameOffset> frame_offset(const X11Connection& x, Window window);
 
 // The frame's offset as the frame window shows it, once the window manager
 // has framed the window; nothing before that. It differs from the published
@@ -44,23 +34,23 @@ std::optional<FrameOffset> frame_offset(Window window);
 // frame window shows a whole multiple of them. (Other frame windows hold
 // more than the frame, such as mutter's invisible borders and weston's
 // shadow, so their geometry is not taken for the frame.)
-std::optional<FrameOffset> frame_offset_in_x_pixels(Window window, FrameOffset published);
+std::optional<FrameOffset> frame_offset_in_x_pixels(const X11Connection& x, Window window, FrameOffset published);
 
 // The frame's offset for a window of this size with a dialog frame, asked
 // before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that it can
 // be mapped where it belongs; nothing when the window manager does not
 // offer that or does not answer within a quarter of a second.
-std::optional<FrameOffset> frame_offset_before_mapping(int width, int height);
+std::optional<FrameOffset> frame_offset_before_mapping(const X11Connection& x, int width, int height);
 
 // Window managers offer full screen to every window with a taskbar entry
 // whatever its hints, and a client may ask for any state on the user's
 // behalf; a fixed window takes back each state that would resize it.
-void take_back_size_changing_states(Window window);
+void take_back_size_changing_states(const X11Connection& x, Window window);
 // The states of the window that change its size.
-std::vector<Atom> size_changing_states(Window window);
+std::vector<Atom> size_changing_states(const X11Connection& x, Window window);
 
 // The resolution the desktop's text scaling sets: Xft.dpi in the root
 // window's resources, which GNOME, KDE and Xfce write and toolkits follow.
-std::optional<int> desktop_pixels_per_inch(Display* display);
+std::optional<int> desktop_pixels_per_inch(const X11Connection& x);
 
 }

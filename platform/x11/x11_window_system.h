@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The window system of the program: FLTK (1.3 or 1.4) over an X display. It
-// connects and wires the rooms beside it: the toolkit's timer, the form
-// windows, the message boxes, the window manager, the other clients' events,
-// the X errors and the pictures the server holds.
+// The window system of the program: Xlib and Xft over an X display. It
+// connects and wires the rooms beside it: the event loop and its timer,
+// the form windows, the message boxes, the window manager, the windows
+// other clients destroy, the X errors and the pictures the server holds.
 #pragma once
 
 #include "../window_system.h"
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -27,15 +28,13 @@ public:
     void report_session_end(std::function<void()> ended) override;
 
 private:
-    // Opens the toolkit's connection (fl_display) and sets everything on
-    // it up, once.
-    void connect();
-    void end_session();
+    // Everything the room holds once connected, made at once.
+    struct Connected;
+    Connected& connected();
 
-    bool m_connected = false;
-    bool m_session_ending = false;
-    std::function<void()> m_session_ended;
     std::string m_application_title;
+    std::function<void()> m_session_ended;
+    std::unique_ptr<Connected> m_connected;
 };
 
 }

@@ -2,20 +2,53 @@
 // The program's answer to X protocol errors: none ends it. An error that
 // arrives while a check is open belongs to that check, and one that arrives
 // while a mute is open is dropped; any other waits until the events read
-// before it have been handled, and is then dropped if a window destroyed by
-// another client was expected to cause it, or else reported on standard
-// error: the first of a kind, and the 10th, 100th … with their count. A
-// lost connection ends the program at once with one line on standard error.
+// before it have been handled, and is then dropped if the filter calls it
+// no news, or else reported on standard error: the first of a kind, and
+// the 10th, 100th … with their count. A lost connection ends the program at
+// once with one line on standard error.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "event_loop.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace platform {
 
-// Replaces Xlib's default handlers, which end the process on any error and
-// print several lines when the connection is lost.
-void install_x_error_handler(const std::string& application_title);
+class XErrors {
+public:
+    // Replaces Xlib's default handlers, which end the process on any error
+    // and print several lines when the connection is lost; one at a time.
+    XErrors(const X11Connection& connection, EventLoop& loop);
+    ~XErrors();
+    XErrors(const XErrors&) = delete;
+    XErrors& operator=(const XErrors&) = delete;
+
+    // Asked of each error before it is reported: true drops it.
+    void set_filter(std::function<bool(const XErrorEvent&)> no_news) { m_no_news = std::move(no_news); }
+
+private:
+    friend class XErrorCheck;
+    static int on_x_error(Display* display, XErrorEvent* error);
+    void report_pending();
+    void report(const XErrorEvent& error);
+
+    const X11Connection& m_connection;
+    std::function<bool(const XErrorEvent&)> m_no_news;
+    // Where the errors of the open check (or mute) go; none is open when null.
+    int* m_collector = nullptr;
+    // Errors wait here until the events read before them have been
+    // handled: the event that explains an error comes before it, but may
+    // not have been handled yet when the error is read.
+    std::vector<XErrorEvent> m_pending;
+    // How often each kind of error (its code and the request that failed)
+    // has come. There are at most 256 × 256 × 256 kinds.
+    std::map<std::tuple<int, int, int>, std::uint64_t> m_seen;
+};
 
 // Collects the errors of the requests made while it lives, for a caller
 // that must turn them into a failure of its own. Neither checks nor mutes

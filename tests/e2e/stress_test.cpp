@@ -61,10 +61,10 @@ TEST_F(StressTest, RandomPointerStormKeepsTheOffsetInRange)
     EXPECT_EQ(viewer->wait_exit(10s), 0);
 }
 
-// Another client sends drag-and-drop positions from a window that does not
-// exist; the toolkit answers each with a message to that window, which the
-// server refuses. Each kind of error is reported at its 1st, 10th, 100th
-// and 1000th time, not 2000 times.
+// Another client frees the viewer's tiles on the server (any client may
+// free any resource it names): every copy of them fails from then on, a
+// hundred a tick. Each kind of error is reported at its 1st, 10th, 100th
+// and 1000th time, not thousands of times.
 TEST_F(StressTest, ErrorsAnotherClientProvokesAreReportedWithoutFlooding)
 {
     ViewerFolder folder("error-flood");
@@ -73,18 +73,17 @@ TEST_F(StressTest, ErrorsAnotherClientProvokesAreReportedWithoutFlooding)
     viewer = folder.launch_keeping_errors(session, program);
     Window window = wait_for_main_window();
     ASSERT_NE(window, None);
+    ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
+    // The viewer's pictures are made after its window, from the ids that
+    // follow the window's; whatever else those name is not a pixmap, and
+    // the server refuses this client those.
     Display* display = session.display();
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "XdndPosition", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 0x1fffffe; // no window of this server
-    event.xclient.data.l[2] = (LEFT + 10L) << 16 | (TOP + 10L);
-    event.xclient.data.l[4] = static_cast<long>(XInternAtom(display, "XdndActionCopy", False));
-    for (int sent = 0; sent < 2000; ++sent)
-        XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    for (XID id = window + 1; id <= window + 64; ++id)
+        XFreePixmap(display, id);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     ASSERT_TRUE(session.wait_until(
         [&] { return folder.error_text().find(", 1000 times so far") != std::string::npos; }, 20s))
         << folder.error_text();

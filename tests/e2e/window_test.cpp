@@ -38,13 +38,11 @@ TEST_F(WindowTest, OpensTheFixedWindowAndShowsTheStatusLine)
 }
 
 // In a Wayland session the window still opens on X11 (Xwayland there), the
-// only place where it can place itself, even when the toolkit is asked for
-// Wayland by name; the compositor never hears from it.
+// only place where it can place itself; the compositor never hears from it.
 TEST_F(WindowTest, StaysOnX11InAWaylandSession)
 {
     SilentWaylandSocket compositor;
     std::vector<std::string> environment = compositor.session_environment();
-    environment.push_back("FLTK_BACKEND=wayland");
     Window window = start(VIEWER, environment);
     ASSERT_NE(window, None);
     Geometry geometry = session.client_geometry(window);
@@ -142,29 +140,29 @@ TEST_F(WindowTest, EscapeDoesNotCloseTheWindow)
 
 // The client area follows the resolution the desktop's text scaling sets
 // (Xft.dpi), or the screen's physical size when there is none; the position
-// never scales.
+// never scales, and stays where it is put even when the window is larger
+// than the 1280 x 1024 screen.
 TEST(WindowScaling, ClientAreaFollowsTheDesktopsResolution)
 {
     struct Case {
         int server_dpi;
         const char* resources;
-        std::vector<std::string> environment;
         int client_size;
     } cases[] = {
-        { 96, "Xft.dpi:\t96\n", {}, 480 },
-        { 96, "Xft.dpi:\t120\n", {}, 591 },
-        { 96, "Xft.antialias:\t1\nXft.dpi:\t144\n", {}, 738 },
-        { 120, nullptr, {}, 591 },
-        // The toolkit's own scale factor (FLTK 1.4) stays out of it.
-        { 96, "Xft.dpi:\t120\n", { "FLTK_SCALING_FACTOR=2" }, 591 },
+        { 96, "Xft.dpi:\t96\n", 480 },
+        { 96, "Xft.dpi:\t120\n", 591 },
+        { 96, "Xft.antialias:\t1\nXft.dpi:\t144\n", 738 },
+        { 120, nullptr, 591 },
+        { 96, "Xft.dpi:\t215\n", 1071 },
+        { 96, "Xft.dpi:\t260\n", 1071 },
+        { 96, "Xft.dpi:\t300\n", 1366 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.server_dpi) + " dpi, " + (c.resources ? c.resources : "no resources")
-            + (c.environment.empty() ? "" : ", " + c.environment.front()));
+        SCOPED_TRACE(std::to_string(c.server_dpi) + " dpi, " + (c.resources ? c.resources : "no resources"));
         XSession session({ .dpi = c.server_dpi });
         if (c.resources)
             session.set_resources(c.resources);
-        std::unique_ptr<ChildProcess> viewer = session.launch(VIEWER, c.environment);
+        std::unique_ptr<ChildProcess> viewer = session.launch(VIEWER);
         Window window = session.wait_for_window([&](Window w) {
             std::optional<std::string> title = session.read_title(w);
             return session.class_instance(w) == "mapview" && title && *title != "mapview";

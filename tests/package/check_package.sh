@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Checks a built Debian package of the viewer: lintian reports no error or
 # warning, and the desktop entry and the AppStream metadata it installs are
-# valid; it depends on the runtime of the toolkit series it was built with.
+# valid; it depends on the X libraries it was built with.
 # Usage: check_package.sh mapview_VERSION_amd64.deb
 set -euo pipefail
 deb=$1
@@ -20,17 +20,15 @@ run() {
     failures=$((failures + 1))
   fi
 }
-# The runtime of FLTK 1.3 is libfltk1.3 (libfltk1.3t64 on Debian 13), of
-# 1.4 libfltk1.4.
-depends_on_toolkit() {
-  local series depends
-  series=$(fltk-config --version | cut -d. -f1,2)
+# Xlib and Xft, as dpkg-shlibdeps finds them in the program.
+depends_on_x_libraries() {
+  local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "package: Depends: $depends"
-  [[ "$depends," =~ (^|\ )libfltk${series//./\\.}(t64)?[\ ,] ]]
+  [[ "$depends," =~ (^|\ )libx11-6[\ ,] && "$depends," =~ (^|\ )libxft2[\ ,] ]]
 }
 run lintian --fail-on error,warning "$deb"
-run depends_on_toolkit
+run depends_on_x_libraries
 run desktop-file-validate "$contents"/usr/share/applications/*.desktop
 run appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
 for file in usr/bin/mapview usr/lib/mapview/images/0.bmp usr/share/man/man1/mapview.1.gz \

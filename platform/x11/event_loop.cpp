@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "event_loop.h"
+
+#include <algorithm>
+#include <poll.h>
+
+namespace platform {
+
+namespace {
+
+bool is_input(const XEvent& event)
+{
+    switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case KeyPress:
+    case KeyRelease:
+    case ClientMessage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}
+
+EventLoop::EventLoop(X11Connection& connection)
+    : m_connection(connection)
+{
+}
+
+void EventLoop::add_window(Window window, XEventTarget& target) { m_targets[window] = &target; }
+
+void EventLoop::remove_window(Window window) { m_targets.erase(window); }
+
+XEventTarget* EventLoop::target_of(Window window) const
+{
+    auto found = m_targets.find(window);
+    return found == m_targets.end() ? nullptr : found->second;
+}
+
+EventLoop::TimerId EventLoop::call_at(Clock::time_point when, std::function<void()> callback)
+{
+    TimerId id = m_next_timer++;
+    m_timers.push_back({ when, id, std::move(callback) });
+    return id;
+}
+
+void EventLoop::cancel(TimerId timer)
+{
+    std::erase_if(m_timers, [&](const Timer& t) { return t.id == timer; });
+}
+
+void EventLoop::watch_readable(int fd, std::function<void()> callback)
+{
+    m_readable.push_back({ fd, std::move(callback) });
+}
+
+void EventLoop::before_waiting(std::function<void()> callback) { m_before_waiting.push_back(std::move(callback)); }
+
+void EventLoop::on_outside_destruction(std::function<void(Window, unsigned long)> callback)
+{
+    m_outside_destruction = std::move(callback);
+}
+
+void EventLoop::wait_and_dispatch()
+{
+    Display* display = m_connection.display;
+    if (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        dispatch(event);
+        return;
+    }
+    for (const auto& callback : m_before_waiting)
+        callback();
+    if (!run_due_timer())
+        wait();
+}
+
+// The program destroys its own windows only after it has removed them, so
+// the DestroyNotify of a window still here comes from another client's
+// request.
+void EventLoop::dispatch(const XEvent& event)
+{
+    XEventTarget* target = target_of(event.xany.window);
+    if (!target)
+        return;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == event.xany.window) {
+        remove_window(event.xany.window);
+        if (m_outside_destruction)
+            m_outside_destruction(event.xany.window, event.xany.serial);
+        target->destroyed_from_outside();
+        return;
+    }
+    // A modal box keeps input from every other window.
+    if (is_input(event) && !target->is_modal()
+        && std::any_of(m_targets.begin(), m_targets.end(), [](const auto& t) { return t.second->is_modal(); }))
+        return;
+    target->handle_event(event);
+}
+
+bool EventLoop::run_due_timer()
+{
+    auto earliest = std::min_element(
+        m_timers.begin(), m_timers.end(), [](const Timer& a, const Timer& b) { return a.when < b.when; });
+    if (earliest == m_timers.end() || earliest->when > Clock::now())
+        return false;
+    std::function<void()> callback = std::move(earliest->callback);
+    m_timers.erase(earliest);
+    // The callback may open a box that runs this loop again.
+    callback();
+    return true;
+}
+
+void EventLoop::wait()
+{
+    Display* display = m_connection.display;
+    // A round trip in a callback may have queued events already.
+    if (XEventsQueued(display, QueuedAlready) > 0)
+        return;
+    XFlush(display);
+    std::vector<pollfd> fds { { ConnectionNumber(display), POLLIN, 0 } };
+    for (const Readable& readable : m_readable)
+        fds.push_back({ readable.fd, POLLIN, 0 });
+    int timeout = -1;
+    auto earliest = std::min_element(
+        m_timers.begin(), m_timers.end(), [](const Timer& a, const Timer& b) { return a.when < b.when; });
+    if (earliest != m_timers.end()) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(earliest->when - Clock::now());
+        timeout = static_cast<int>(std::max<long long>(left.count(), 0));
+    }
+    if (::poll(fds.data(), fds.size(), timeout) <= 0)
+        return;
+    // Callbacks may watch more files; those in the poll are called by index.
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents != 0)
+            m_readable[i - 1].callback();
+    }
+}
+
+}

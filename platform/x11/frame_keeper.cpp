@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "frame_keeper.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// After a take-back the size is looked at again, first after a tenth of a
+// second, then at longer intervals while the window manager keeps refusing,
+// until it has held for a few looks.
+constexpr double FIRST_RECHECK_SECONDS = 0.1;
+constexpr double LONGEST_RECHECK_SECONDS = 1.6;
+constexpr int LOOKS_THAT_SETTLE = 3;
+
+}
+
+FrameKeeper::FrameKeeper(const X11Connection& connection, EventLoop& loop, int left, int top, int width, int height)
+    : m_x(connection)
+    , m_loop(loop)
+    , m_left(left)
+    , m_top(top)
+    , m_width(width)
+    , m_height(height)
+{
+}
+
+FrameKeeper::~FrameKeeper() { stop(); }
+
+void FrameKeeper::stop()
+{
+    m_loop.cancel(m_recheck);
+    m_recheck = 0;
+    m_window = None;
+}
+
+std::optional<XPoint> FrameKeeper::place_before_mapping()
+{
+    m_frame_offset = frame_offset_before_mapping(m_x, m_width, m_height);
+    if (!m_frame_offset)
+        return std::nullopt;
+    return XPoint { static_cast<short>(m_left + m_frame_offset->left), static_cast<short>(m_top + m_frame_offset->top) };
+}
+
+void FrameKeeper::handle_event(const XEvent& event)
+{
+    if (m_window == None)
+        return;
+    switch (event.type) {
+    case PropertyNotify:
+        if (event.xproperty.atom == m_x.atoms.net_frame_extents)
+            place_frame();
+        else if (event.xproperty.atom == m_x.atoms.net_wm_state)
+            take_back_size_changing_states(m_x, m_window);
+        break;
+    case ReparentNotify:
+        place_frame();
+        break;
+    case ConfigureNotify:
+        took_back_size(event.xconfigure);
+        break;
+    default:
+        break;
+    }
+}
+
+// The window's place is that of its frame's outer corner. The window asks
+// for static gravity, under which the window manager puts the client area
+// at the place and the frame around it; so once the frame's size is known,
+// the client area moves by it. (North-west gravity would say so at once,
+// but a window manager that takes the window on before it reads the
+// changed hint keeps the old one.)
+void FrameKeeper::place_frame()
+{
+    if (m_frame_settled)
+        return;
+    std::optional<FrameOffset> published = frame_offset(m_x, m_window);
+    if (!published)
+        return;
+    std::optional<FrameOffset> shown = frame_offset_in_x_pixels(m_x, m_window, *published);
+    FrameOffset offset = shown.value_or(*published);
+    if (offset != m_frame_offset) {
+        m_frame_offset = offset;
+        XMoveWindow(m_x.display, m_window, m_left + offset.left, m_top + offset.top);
+    }
+    // Once the frame is seen, the place is the user's to change.
+    m_frame_settled = shown.has_value();
+}
+
+// A window manager's answer may claim the window's own size while the
+// window holds another, so its answers are checked against the size held.
+bool FrameKeeper::took_back_size(const XConfigureEvent& event)
+{
+    bool own = event.width == m_width && event.height == m_height && (!event.send_event || holds_own_size());
+    if (own)
+        return false;
+    if (!event.send_event)
+        ask_for_own_size_back(false);
+    keep_checking_size();
+    return true;
+}
+
+// A size that came with a state (maximised, full screen) goes with the
+// state, whose removal is asked for as the state comes, and the window
+// manager then puts the window back as it was; asking for the size
+// meanwhile can make it put the window elsewhere (weston 10). A later look
+// asks again for whichever of the two is still wrong.
+void FrameKeeper::ask_for_own_size_back(bool again) const
+{
+    if (size_changing_states(m_x, m_window).empty())
+        XResizeWindow(m_x.display, m_window, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
+    else if (again)
+        take_back_size_changing_states(m_x, m_window);
+}
+
+bool FrameKeeper::holds_own_size() const
+{
+    XWindowAttributes held {};
+    return !XGetWindowAttributes(m_x.display, m_window, &held) || (held.width == m_width && held.height == m_height);
+}
+
+// A window manager may drop the request that takes a size back (weston 10
+// and 14, while it is still leaving full screen or maximised, for seconds
+// on a busy machine). So after each take-back the size is looked at again,
+// and asked for again, until it holds: a refused request is never repeated
+// at once, and less often the longer it is refused.
+void FrameKeeper::keep_checking_size()
+{
+    m_settled_looks = 0;
+    if (m_recheck != 0)
+        return;
+    m_recheck_seconds = FIRST_RECHECK_SECONDS;
+    schedule_recheck();
+}
+
+void FrameKeeper::schedule_recheck()
+{
+    auto after = std::chrono::duration_cast<EventLoop::Clock::duration>(std::chrono::duration<double>(m_recheck_seconds));
+    m_recheck = m_loop.call_at(EventLoop::Clock::now() + after, [this] { recheck_size(); });
+}
+
+void FrameKeeper::recheck_size()
+{
+    m_recheck = 0;
+    if (m_window == None)
+        return;
+    if (!holds_own_size()) {
+        ask_for_own_size_back(true);
+        m_settled_looks = 0;
+        m_recheck_seconds = std::min(2 * m_recheck_seconds, LONGEST_RECHECK_SECONDS);
+    } else if (++m_settled_looks >= LOOKS_THAT_SETTLE) {
+        return;
+    }
+    schedule_recheck();
+}
+
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// Keeps a fixed window where and as large as it belongs, whatever the
+// window manager does: its frame's outer corner at the window's place, and
+// the window's own size, which no state (maximised, full screen) and no
+// other client's request may change.
+#pragma once
+
+#include "event_loop.h"
+#include "window_manager.h"
+
+#include <optional>
+
+namespace platform {
+
+class FrameKeeper {
+public:
+    FrameKeeper(const X11Connection& connection, EventLoop& loop, int left, int top, int width, int height);
+    ~FrameKeeper();
+    FrameKeeper(const FrameKeeper&) = delete;
+    FrameKeeper& operator=(const FrameKeeper&) = delete;
+
+    // Where the window is to be mapped, where the window manager tells the
+    // frame's size beforehand: its frame's outer corner is then at the
+    // place from the start and never moves. Nothing otherwise: the window
+    // is mapped where it was made (a move before mapping can make a window
+    // manager forget the place it was made at: weston 10).
+    std::optional<XPoint> place_before_mapping();
+    // From now on the window's events are looked at.
+    void keep(Window window) { m_window = window; }
+    // The window manager's answers: its frame, its state, a size.
+    void handle_event(const XEvent& event);
+    // The window is gone: nothing is asked of it any more.
+    void stop();
+
+private:
+    void place_frame();
+    bool took_back_size(const XConfigureEvent& event);
+    void ask_for_own_size_back(bool again) const;
+    bool holds_own_size() const;
+    void keep_checking_size();
+    void schedule_recheck();
+    void recheck_size();
+
+    const X11Connection& m_x;
+    EventLoop& m_loop;
+    Window m_window = None;
+    const int m_left, m_top, m_width, m_height;
+    // The frame's offset the window was placed by, and whether the frame
+    // window has confirmed it, after which the place is left to the user.
+    std::optional<FrameOffset> m_frame_offset;
+    bool m_frame_settled = false;
+    // The pending look at the size after a take-back (0: none), how long
+    // until the next, and for how many looks the size has held.
+    EventLoop::TimerId m_recheck = 0;
+    double m_recheck_seconds = 0;
+    int m_settled_looks = 0;
+};
+
+}

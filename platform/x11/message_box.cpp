@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#include "message_box.h"
+
+#include "top_level_window.h"
+#include "window_manager.h"
+#include "x_errors.h"
+
+#include <X11/keysym.h>
+
+namespace platform {
+
+MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, XftFont* font, const std::string& caption,
+    const std::string& text, Window owner, const XRectangle& centre_on)
+    : m_x(connection)
+    , m_loop(loop)
+    , m_face(connection, font, text)
+{
+    TopLevelSettings settings;
+    settings.width = m_face.width();
+    settings.height = m_face.height();
+    settings.x = centre_on.x + (centre_on.width - settings.width) / 2;
+    settings.y = centre_on.y + (centre_on.height - settings.height) / 2;
+    settings.background = 0xF0F0F0;
+    settings.title = caption;
+    settings.events = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask;
+    settings.owner = owner;
+    settings.modal = true;
+    m_window = create_top_level(m_x, settings);
+    m_draw = XftDrawCreate(m_x.display, m_window, m_x.visual.visual, m_x.colormap);
+    ask_for_dialog_frame(m_x, m_window, FrameFor::MessageBox);
+    m_loop.add_window(m_window, *this);
+    XBell(m_x.display, 0);
+    XMapRaised(m_x.display, m_window);
+}
+
+MessageBox::~MessageBox()
+{
+    if (m_window != None) {
+        m_loop.remove_window(m_window);
+        if (m_draw)
+            XftDrawDestroy(m_draw);
+        XDestroyWindow(m_x.display, m_window);
+        XFlush(m_x.display);
+        return;
+    }
+    // Another client destroyed the window, and the server freed its
+    // picture with it: letting go of that fails, and is no news.
+    XErrorMute expected(m_x.display);
+    if (m_draw)
+        XftDrawDestroy(m_draw);
+}
+
+void MessageBox::handle_event(const XEvent& event)
+{
+    switch (event.type) {
+    case Expose:
+        if (event.xexpose.count == 0)
+            m_face.paint(m_window, m_draw);
+        break;
+    case KeyPress: {
+        KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
+        if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space)
+            m_open = false;
+        break;
+    }
+    case ButtonPress:
+        m_pressed_on_button = event.xbutton.button == Button1 && m_face.on_button(event.xbutton.x, event.xbutton.y);
+        break;
+    case ButtonRelease:
+        if (event.xbutton.button == Button1 && m_pressed_on_button && m_face.on_button(event.xbutton.x, event.xbutton.y))
+            m_open = false;
+        m_pressed_on_button = false;
+        break;
+    case ClientMessage:
+        if (is_close_request(m_x, event))
+            m_open = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void MessageBox::destroyed_from_outside()
+{
+    m_window = None;
+    m_open = false;
+}
+
+}

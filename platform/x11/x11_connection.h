@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The connection to the X server and what the room learns of the screen as
+// it connects; made once, owned by the window system and handed to every
+// room that speaks to the server.
+#pragma once
+
+#include "x11_atoms.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class X11Connection {
+public:
+    // Opens the display that DISPLAY names, or ends the program with one
+    // line on standard error that begins with the application title.
+    explicit X11Connection(std::string application_title);
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    Display* const display;
+    const int screen;
+    const Window root;
+    // The screen's default visual, which every window and picture uses.
+    const XVisualInfo visual;
+    // Whether its pixels carry their colour in bit fields (TrueColor,
+    // DirectColor), the only ones pictures are made for.
+    const bool direct_pixels;
+    // The colormap of the program's windows: the screen's, or linear ramps
+    // on a DirectColor screen, so that it shows pixel values as a TrueColor
+    // screen does.
+    const Colormap colormap;
+    const X11Atoms atoms;
+    const std::string application_title;
+};
+
+// The pixel that shows a colour 0x00RRGGBB in the program's colormap: its
+// bit fields, or the nearest entry a palette screen lends.
+unsigned long pixel_of(const X11Connection& connection, std::uint32_t rgb);
+
+}
