@@ -40,7 +40,7 @@ void tick(benchmark::State& state)
     long before = g_allocations.load();
     long copies_before = g_log.pictures_copied;
     for (auto _ : state) {
-        Application->dispatch([] { Form1->Timer1Timer(Form1->Timer1); });
+        platform::running().dispatch([] { Form1->Timer1Timer(Form1->Timer1); });
     }
     state.counters["allocations_per_tick"]
         = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
@@ -56,7 +56,7 @@ void tick_with_changing_title(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         Mx = step++ % 121;
-        Application->dispatch([] { Form1->Timer1Timer(Form1->Timer1); });
+        platform::running().dispatch([] { Form1->Timer1Timer(Form1->Timer1); });
     }
     state.counters["allocations_per_tick"]
         = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());

@@ -13,14 +13,9 @@
 
 namespace {
 
-// The running executable's path, or why the system cannot tell it (no
-// /proc, or a path longer than the system's limit).
-struct ExecutablePath {
-    std::string path;
-    int error_number = 0;
-};
-
-ExecutablePath running_executable_path()
+// The running executable's path, or the error number of why the system
+// cannot tell it (no /proc, or a path longer than the system's limit).
+std::pair<std::string, int> running_executable_path()
 {
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
@@ -33,29 +28,32 @@ ExecutablePath running_executable_path()
 
 void on_uncaught_failure() { platform::report_fatal_failure(std::current_exception()); }
 
-// Constant-initialised, so the start-up may name it from a static
-// initialiser in any order.
-platform::WindowSystemOpener g_window_system_opener = nullptr;
-
-const ExecutablePath g_executable = running_executable_path();
-TApplication g_application(g_executable.path);
-
 }
 
-TApplication* Application = &g_application;
+TApplication* Application = nullptr;
 
-TApplication::TApplication(std::string exe_name)
-    : TComponent(nullptr)
-    , ExeName(std::move(exe_name))
-    , Title(platform::application_title(ExeName))
+TApplication::TApplication(platform::WindowSystemOpener opener)
+    : TApplication(opener, running_executable_path())
 {
+}
+
+TApplication::TApplication(platform::WindowSystemOpener opener, const std::pair<std::string, int>& executable)
+    : TComponent(nullptr)
+    , ExeName(executable.first)
+    , Title(platform::application_title(ExeName))
+    , m_stood_for(Application)
+    , m_path_error(executable.second)
+    , m_opener(opener)
+{
+    Application = this;
     std::set_terminate(on_uncaught_failure);
 }
 
 TApplication::~TApplication()
 {
     destroy_components();
-    m_window_system.reset();
+    m_running.reset();
+    Application = m_stood_for;
 }
 
 void TApplication::Initialize() { }
@@ -63,9 +61,8 @@ void TApplication::Initialize() { }
 void TApplication::check_executable_path() const
 {
     // Without its path the program has no title and no tiles to look for.
-    if (g_executable.error_number != 0)
-        throw EOSError("Cannot read the path of the running program: "
-            + platform::system_error_text(g_executable.error_number));
+    if (m_path_error != 0)
+        throw EOSError("Cannot read the path of the running program: " + platform::system_error_text(m_path_error));
 }
 
 void TApplication::Run()
@@ -73,50 +70,33 @@ void TApplication::Run()
     if (MainForm && !m_terminated)
         MainForm->Show();
     while (!m_terminated)
-        window_system().wait_and_dispatch();
+        m_running->window_system().wait_and_dispatch();
     destroy_components();
+    MainForm = nullptr;
 }
 
-void TApplication::register_form(TForm* form) { m_forms.push_back(form); }
+void TApplication::HandleException(const Exception& failure) { open_window_system().show_failure(failure); }
 
-void TApplication::unregister_form(TForm* form)
+platform::EventDispatch& TApplication::open_window_system()
 {
-    std::erase(m_forms, form);
-    if (MainForm == form)
-        MainForm = nullptr;
-}
-
-void TApplication::end_event()
-{
-    for (TForm* form : m_forms)
-        form->Canvas->FreeHandle();
-}
-
-void TApplication::HandleException(const Exception& failure)
-{
-    for (TForm* form : m_forms)
-        form->CancelModes();
-    window_system().show_message_box(Title, platform::error_box_text(failure.Message));
-}
-
-platform::WindowSystem& TApplication::window_system()
-{
-    if (!m_window_system) {
-        if (!g_window_system_opener) {
-            std::fputs("no window system to open\n", stderr);
-            std::abort();
-        }
-        m_window_system = g_window_system_opener(Title);
+    if (!m_running) {
+        m_running = std::make_unique<platform::EventDispatch>(m_opener(Title), Title);
         // The end of the session ends the loop as Terminate does: the
         // normal shutdown.
-        m_window_system->report_session_end([this] { Terminate(); });
+        m_running->window_system().report_session_end([this] { Terminate(); });
+        m_running->on_close_request([this](platform::DispatchedForm& form) { close_requested(form); });
     }
-    return *m_window_system;
+    return *m_running;
+}
+
+// Closing the main form ends the program.
+void TApplication::close_requested(platform::DispatchedForm& form)
+{
+    if (MainForm && &MainForm->dispatched() == &form)
+        Terminate();
 }
 
 namespace platform {
-
-void set_window_system_opener(WindowSystemOpener opener) { g_window_system_opener = opener; }
 
 std::string fatal_failure_text(const char* class_name, const std::string& module, std::uintptr_t address,
     const std::string& message)
@@ -171,7 +151,7 @@ void report_fatal_failure(const std::exception_ptr& failure)
     const FailureFacts facts = facts_of(failure);
     std::string module = Application->ExeName.substr(Application->ExeName.rfind('/') + 1);
     std::string text = fatal_failure_text(facts.class_name, module, facts.address, facts.message);
-    Application->window_system().show_message_box("Application Error", text);
+    Application->open_window_system().window_system().show_message_box("Application Error", text);
     std::exit(1);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "classes.h"
+#include "event_dispatch.h"
 #include "exceptions.h"
 #include "window_system.h"
 
@@ -15,9 +16,19 @@
 
 class TForm;
 
+namespace platform {
+
+// How the application opens its window system, given the application title.
+using WindowSystemOpener = std::unique_ptr<WindowSystem> (*)(const std::string& application_title);
+
+}
+
 class TApplication : public TComponent {
 public:
-    explicit TApplication(std::string exe_name);
+    // The program's application from now until its end (the one it stood
+    // for comes back then); it opens its window system with the opener
+    // when the first form is created.
+    explicit TApplication(platform::WindowSystemOpener opener);
     ~TApplication() override;
 
     // Runs the start-up hook; none is registered.
@@ -35,42 +46,34 @@ public:
     void Run();
     void Terminate() { m_terminated = true; }
 
-    // Runs a handler for an event; a failure that leaves it is shown in the
-    // error box and the event is over. The drawing surfaces are let go after
-    // every event.
-    template<class Handler>
-    void dispatch(Handler&& handler);
-
     void HandleException(const Exception& failure);
-    // Forms join the application's list while they exist.
-    void register_form(TForm* form);
-    void unregister_form(TForm* form);
 
-    // The window system, opened on first use with the start-up's opener.
-    platform::WindowSystem& window_system();
+    // Opens the window system, once: the first form's creation does, before
+    // the form is built, and so does the last-resort report.
+    platform::EventDispatch& open_window_system();
 
     const std::string ExeName;
     const std::string Title;
     TForm* MainForm = nullptr;
 
 private:
+    // The executable's path, or the error number of why it is not known.
+    TApplication(platform::WindowSystemOpener opener, const std::pair<std::string, int>& executable);
     // Raises EOSError when the system could not tell the executable's path.
     void check_executable_path() const;
-    void end_event();
+    void close_requested(platform::DispatchedForm& form);
 
-    std::unique_ptr<platform::WindowSystem> m_window_system;
+    TApplication* const m_stood_for;
+    const int m_path_error;
+    const platform::WindowSystemOpener m_opener;
+    std::unique_ptr<platform::EventDispatch> m_running;
     bool m_terminated = false;
-    std::vector<TForm*> m_forms;
 };
 
+// The program's application; the start-up makes it before main runs.
 extern TApplication* Application;
 
 namespace platform {
-
-// How the application opens its window system on first use, given the
-// application title; the program's start-up names it.
-using WindowSystemOpener = std::unique_ptr<WindowSystem> (*)(const std::string& application_title);
-void set_window_system_opener(WindowSystemOpener opener);
 
 // The last-resort report of a failure nothing caught, then exit code 1.
 [[noreturn]] void report_fatal_failure(const std::exception_ptr& failure);
@@ -84,7 +87,7 @@ template<class Form>
 void TApplication::CreateForm(Form*& Reference)
 {
     check_executable_path();
-    window_system();
+    open_window_system();
     void* memory = ::operator new(sizeof(Form));
     Reference = static_cast<Form*>(memory);
     Form* form;
@@ -98,21 +101,4 @@ void TApplication::CreateForm(Form*& Reference)
     form->DoCreate();
     if (!MainForm)
         MainForm = form;
-}
-
-template<class Handler>
-void TApplication::dispatch(Handler&& handler)
-{
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const Exception& failure) {
-        end_event();
-        HandleException(failure);
-        return;
-    } catch (const std::bad_alloc&) {
-        end_event();
-        HandleException(Exception("Out of memory"));
-        return;
-    }
-    end_event();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "graphics.h"
 
-#include "application.h"
+#include "event_dispatch.h"
 #include "bmp/bmp_decode.h"
 #include "exceptions.h"
 #include "runtime_operations.h"
@@ -65,7 +65,7 @@ void TBitmap::assign_picture(const bmp::Picture& picture, int width, int height)
     m_native.reset();
     m_width = m_height = m_held_width = m_held_height = 0;
     if (!picture.empty())
-        m_native = Application->window_system().upload_picture(picture);
+        m_native = platform::running().window_system().upload_picture(picture);
     m_width = width;
     m_height = height;
     m_held_width = picture.width;

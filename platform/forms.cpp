@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms.h"
 
-#include "application.h"
 #include "exceptions.h"
 #include "runtime_operations.h"
 
@@ -68,12 +67,12 @@ TForm::TForm(TComponent* Owner)
     , Caption(*this)
     , Canvas(&m_canvas)
 {
-    Application->register_form(this);
+    platform::running().add_form(*this);
 }
 
 TForm::~TForm()
 {
-    Application->unregister_form(this);
+    platform::running().remove_form(*this);
     m_canvas.FreeHandle();
     // The timer goes before the window it draws on.
     destroy_components();
@@ -96,7 +95,7 @@ void TForm::ReadDefinition(std::initializer_list<Setting> settings)
 
 void TForm::create_window()
 {
-    platform::WindowSystem& system = Application->window_system();
+    platform::WindowSystem& system = platform::running().window_system();
     int pixels_per_inch = system.screen_pixels_per_inch();
     int font_height = std::abs(Font.Height);
     platform::WindowSettings settings;
@@ -106,7 +105,7 @@ void TForm::create_window()
     settings.client_height = platform::scaled_client_size(ClientHeight, pixels_per_inch, font_height, TextHeight);
     settings.color = Color;
     settings.caption = Caption.str();
-    settings.application_title = Application->Title;
+    settings.application_title = platform::running().application_title();
     m_peer = system.create_window(*this, settings);
     ClientWidth = settings.client_width;
     ClientHeight = settings.client_height;
@@ -129,13 +128,12 @@ void TForm::CancelModes()
 void TForm::DoCreate()
 {
     if (OnCreate)
-        Application->dispatch([this] { OnCreate(this); });
+        platform::running().dispatch([this] { OnCreate(this); });
 }
 
 void TForm::close_requested()
 {
-    if (Application->MainForm == this)
-        Application->Terminate();
+    platform::running().close_requested(*this);
 }
 
 void TForm::pointer_input(const platform::PointerInput& input)
@@ -144,7 +142,7 @@ void TForm::pointer_input(const platform::PointerInput& input)
     if (!delivery)
         return;
     const platform::PointerDelivery& event = *delivery;
-    Application->dispatch([this, &event] {
+    platform::running().dispatch([this, &event] {
         switch (event.action) {
         case platform::PointerAction::Press:
             if (OnMouseDown)

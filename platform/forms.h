@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classes.h"
+#include "event_dispatch.h"
 #include "graphics.h"
 #include "pointer_delivery.h"
 #include "window_system.h"
@@ -44,7 +45,7 @@ private:
     std::string m_text;
 };
 
-class TForm : public TComponent, public platform::WindowEvents {
+class TForm : public TComponent, public platform::WindowEvents, private platform::DispatchedForm {
 public:
     explicit TForm(TComponent* Owner);
     ~TForm() override;
@@ -80,6 +81,8 @@ public:
     // Runs OnCreate; a failure is reported and creation goes on.
     void DoCreate();
     void close_requested() override;
+    // The form as the dispatch sees it, which the application compares.
+    platform::DispatchedForm& dispatched() { return *this; }
 
 protected:
     // One stored setting: which component and setting, and how to apply it.
@@ -96,6 +99,8 @@ protected:
 private:
     friend class TCaption;
     void create_window();
+    void end_event() override { m_canvas.FreeHandle(); }
+    void cancel_modes() override { CancelModes(); }
 
     TCanvas m_canvas;
     std::unique_ptr<platform::WindowPeer> m_peer;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "timer.h"
 
-#include "application.h"
+#include "event_dispatch.h"
 #include "exceptions.h"
 
 TTimer::TTimer(TComponent* Owner)
@@ -28,12 +28,12 @@ void TTimer::update_timer()
     m_peer.reset();
     if (m_interval == 0 || !m_on_timer)
         return;
-    m_peer = Application->window_system().start_timer(m_interval, [this] { tick(); });
+    m_peer = platform::running().window_system().start_timer(m_interval, [this] { tick(); });
     if (!m_peer)
         throw EOutOfResources("Not enough timers available");
 }
 
 void TTimer::tick()
 {
-    Application->dispatch([this] { m_on_timer(this); });
+    platform::running().dispatch([this] { m_on_timer(this); });
 }

@@ -13,13 +13,13 @@ namespace testing_support {
 
 class TestApplication {
 public:
+    // Opens the window system at once, so that forms, timers and bitmaps
+    // can be made without CreateForm.
     explicit TestApplication(std::unique_ptr<platform::WindowSystem> system)
     {
         next_system() = std::move(system);
-        platform::set_window_system_opener([](const std::string&) { return std::move(next_system()); });
-        Application = &m_application;
+        m_application.open_window_system();
     }
-    ~TestApplication() { Application = m_program_application; }
     TestApplication(const TestApplication&) = delete;
     TestApplication& operator=(const TestApplication&) = delete;
 
@@ -30,8 +30,7 @@ private:
         return system;
     }
 
-    TApplication* const m_program_application = Application;
-    TApplication m_application { m_program_application->ExeName };
+    TApplication m_application { [](const std::string&) { return std::move(next_system()); } };
 };
 
 }

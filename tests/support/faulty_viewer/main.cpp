@@ -22,11 +22,14 @@ std::unique_ptr<platform::WindowSystem> open_faulty_window_system(const std::str
         platform::open_x11_window_system(application_title), faults);
 }
 
+// Made before main, as the program's is.
+const bool g_signals_taken = platform::take_session_signals();
+TApplication g_application(open_faulty_window_system);
+
 }
 
 int main()
 {
-    platform::set_window_system_opener(open_faulty_window_system);
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->Run();

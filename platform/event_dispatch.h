@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The running program below the application object: its window system,
+// its forms and the dispatch of events to them. The application makes it
+// when it opens the window system, and holds it to its end; forms, timers
+// and bitmaps reach it through running().
+#pragma once
+
+#include "exceptions.h"
+#include "window_system.h"
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// What the dispatch needs of each form.
+class DispatchedForm {
+public:
+    // The event is over: the form lets go of its drawing surface.
+    virtual void end_event() = 0;
+    // Ends a pointer capture without reporting a release.
+    virtual void cancel_modes() = 0;
+
+protected:
+    ~DispatchedForm() = default;
+};
+
+class EventDispatch {
+public:
+    EventDispatch(std::unique_ptr<WindowSystem> system, std::string application_title);
+    ~EventDispatch();
+    EventDispatch(const EventDispatch&) = delete;
+    EventDispatch& operator=(const EventDispatch&) = delete;
+
+    WindowSystem& window_system() { return *m_system; }
+    const std::string& application_title() const { return m_application_title; }
+
+    // Forms join while they exist.
+    void add_form(DispatchedForm& form) { m_forms.push_back(&form); }
+    void remove_form(DispatchedForm& form) { std::erase(m_forms, &form); }
+    // What a form's close request does, which the application decides.
+    void on_close_request(std::function<void(DispatchedForm&)> close) { m_close = std::move(close); }
+    void close_requested(DispatchedForm& form)
+    {
+        if (m_close)
+            m_close(form);
+    }
+
+    // Runs a handler for an event; a failure that leaves it is shown in the
+    // error box and the event is over. The drawing surfaces are let go
+    // after every event.
+    template<class Handler>
+    void dispatch(Handler&& handler);
+    // The error box of a failure: the forms' captures end first.
+    void show_failure(const Exception& failure);
+
+private:
+    void end_event();
+
+    std::unique_ptr<WindowSystem> m_system;
+    std::string m_application_title;
+    std::vector<DispatchedForm*> m_forms;
+    std::function<void(DispatchedForm&)> m_close;
+};
+
+// The running program's dispatch, while the application holds one.
+EventDispatch& running();
+
+template<class Handler>
+void EventDispatch::dispatch(Handler&& handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const Exception& failure) {
+        end_event();
+        show_failure(failure);
+        return;
+    } catch (const std::bad_alloc&) {
+        end_event();
+        show_failure(Exception("Out of memory"));
+        return;
+    }
+    end_event();
+}
+
+}
