@@ -5,10 +5,6 @@ namespace platform {
 
 namespace {
 
-// The system's held keys and buttons are the shift state's bits.
-static_assert(held::SHIFT == ssShift && held::ALT == ssAlt && held::CTRL == ssCtrl && held::LEFT == ssLeft
-    && held::RIGHT == ssRight && held::MIDDLE == ssMiddle);
-
 TMouseButton to_mouse_button(PhysicalButton button)
 {
     switch (button) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bmp/picture.h"
+#include "classes.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,17 +27,6 @@ public:
 enum class PointerAction { Press, Release, Move };
 enum class PhysicalButton { Left, Middle, Right, Other };
 
-// Keys and buttons held during a pointer event, as bits of
-// PointerInput::held.
-namespace held {
-inline constexpr std::uint8_t SHIFT = 1 << 0;
-inline constexpr std::uint8_t ALT = 1 << 1;
-inline constexpr std::uint8_t CTRL = 1 << 2;
-inline constexpr std::uint8_t LEFT = 1 << 3;
-inline constexpr std::uint8_t RIGHT = 1 << 4;
-inline constexpr std::uint8_t MIDDLE = 1 << 5;
-}
-
 // One pointer event as the system reports it, in client coordinates.
 struct PointerInput {
     PointerAction action = PointerAction::Move;
@@ -45,7 +35,9 @@ struct PointerInput {
     int y = 0;
     bool inside_client = false;
     bool double_click = false;
-    std::uint8_t held = 0;
+    // The keys and buttons held: ssShift, ssAlt, ssCtrl, ssLeft, ssRight,
+    // ssMiddle.
+    TShiftState held = 0;
 };
 
 // What a system window reports to the one who made it.

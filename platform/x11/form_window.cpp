@@ -46,21 +46,21 @@ unsigned button_mask(unsigned button)
 
 // The keys and buttons held, the event's own button counted as held at its
 // press and no longer at its release.
-std::uint8_t held_keys(unsigned state)
+TShiftState held_keys(unsigned state)
 {
-    std::uint8_t keys = 0;
+    TShiftState keys = 0;
     if (state & ShiftMask)
-        keys |= held::SHIFT;
+        keys |= ssShift;
     if (state & Mod1Mask)
-        keys |= held::ALT;
+        keys |= ssAlt;
     if (state & ControlMask)
-        keys |= held::CTRL;
+        keys |= ssCtrl;
     if (state & Button1Mask)
-        keys |= held::LEFT;
+        keys |= ssLeft;
     if (state & Button2Mask)
-        keys |= held::MIDDLE;
+        keys |= ssMiddle;
     if (state & Button3Mask)
-        keys |= held::RIGHT;
+        keys |= ssRight;
     return keys;
 }
 
