@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -265,7 +264,6 @@ TEST_F(DesktopTest, MinimiseAndRestoreFromTheTaskbar)
     ASSERT_NE(window, None);
     request_iconify(session, window);
     ASSERT_TRUE(eventually([&] { return is_iconic(session, window) && (!viewable(window) || !WM.unmaps_minimised); }));
-    std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(viewer->running());
     EXPECT_EQ(session.title(window), status_line(0, 0, 0, 0));
     request_activate(session, window);

@@ -68,6 +68,25 @@ protected:
         session.key("Escape");
     }
 
+    // The main window while it is made but not shown; None when there is
+    // none.
+    Window hidden_main_window(const std::string& application_title)
+    {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        Window found = None;
+        XQueryTree(session.display(), DefaultRootWindow(session.display()), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count && found == None; ++i) {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes(session.display(), children[i], &attributes)
+                && attributes.map_state == IsUnmapped && is_main_window(children[i], application_title))
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
     Window wait_for_main_window(const std::string& application_title = "mapview")
     {
         return session.wait_for_window([&](Window w) { return is_main_window(w, application_title); });

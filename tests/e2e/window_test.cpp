@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -209,9 +208,11 @@ TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
     Geometry placed = session.client_geometry(box);
     EXPECT_NEAR(placed.x + placed.width / 2, SCREEN_WIDTH / 2, 1);
     EXPECT_NEAR(placed.y + placed.height / 2, SCREEN_HEIGHT / 2, 1);
-    // A person reads the box for a moment before pressing OK; ticks run
-    // meanwhile. This pause stands for the reader, not for a state.
-    std::this_thread::sleep_for(600ms);
+    // Ticks run while the box is open: the hidden main window's title
+    // becomes the status line before the box is dismissed.
+    Window hidden = None;
+    ASSERT_TRUE(session.wait_until([&] { return (hidden = hidden_main_window("Mapview")) != None; }, 10s));
+    EXPECT_TRUE(is_status_line(session.wait_for_title(hidden, is_status_line)));
     dismiss_box(box);
 
     Window window = wait_for_main_window("Mapview");
