@@ -16,14 +16,15 @@ using fuzz_checks::check;
 
 // Hands out every fetch in fresh memory and frees the one before, so that
 // a decoder keeping bytes past the next fetch reads freed memory.
-class FreshFetchSource : public bmp::ByteSource {
+class FreshFetchSource : public bmp::SizedSource {
 public:
+    using ByteSource::fetch;
     explicit FreshFetchSource(std::span<const std::uint8_t> bytes)
         : m_bytes(bytes)
     {
     }
     std::uint64_t size() const override { return m_bytes.size(); }
-    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count) override
+    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count, std::size_t) override
     {
         std::span<const std::uint8_t> part = m_bytes.fetch(offset, count);
         m_fetched = std::make_unique<std::vector<std::uint8_t>>(part.begin(), part.end());

@@ -26,6 +26,42 @@ void size_picture(Picture& picture, const BmpHeader& header, Region region)
     picture.pixels = PixelBuffer(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
 }
 
+// The file as it reads with nothing at or past limit: the file that the
+// decoder reads while it does not yet know whether the file reaches there.
+class FencedSource : public ByteSource {
+public:
+    using ByteSource::fetch;
+    FencedSource(ByteSource& source, std::uint64_t limit)
+        : m_source(source)
+        , m_limit(limit)
+    {
+    }
+    bool reaches(std::uint64_t n) override { return n <= m_limit && m_source.reaches(n); }
+    std::optional<bool> known_to_reach(std::uint64_t n) const override
+    {
+        return n > m_limit ? std::optional<bool>(false) : m_source.known_to_reach(n);
+    }
+    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count, std::size_t at_least) override
+    {
+        if (offset >= m_limit)
+            return {};
+        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_limit - offset));
+        return m_source.fetch(offset, count, std::min(at_least, count));
+    }
+
+private:
+    ByteSource& m_source;
+    std::uint64_t m_limit;
+};
+
+void unpack(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
+{
+    if (header.compression == COMPRESSION_RLE8 || header.compression == COMPRESSION_RLE4)
+        unpack_rle(source, header, palette, picture);
+    else
+        unpack_rows(source, header, palette, picture);
+}
+
 }
 
 DecodeError decode_info(std::span<const std::uint8_t> bytes, BmpHeader& header)
@@ -36,16 +72,16 @@ DecodeError decode_info(std::span<const std::uint8_t> bytes, BmpHeader& header)
 DecodeResult decode(ByteSource& source, Region region)
 {
     DecodeResult result;
-    if (source.size() == 0)
+    if (!source.reaches(1))
         return result;
     std::array<std::uint8_t, HEADER_BYTES> first {};
     std::span<const std::uint8_t> fetched = source.fetch(0, first.size());
     std::copy(fetched.begin(), fetched.end(), first.begin());
     // A file that ends sooner than it said ends where the reading stopped.
-    std::uint64_t size = fetched.size() < std::min<std::uint64_t>(source.size(), first.size()) ? fetched.size()
-                                                                                               : source.size();
+    std::span<const std::uint8_t> held(first.data(), fetched.size());
+    ByteReader reader = fetched.size() < first.size() ? ByteReader(held) : ByteReader(held, source);
     BmpHeader header;
-    result.error = decode_header(ByteReader(std::span(first.data(), fetched.size()), size), header);
+    result.error = decode_header(reader, header);
     if (result.error)
         return result;
     assert(header.width > 0 && header.height > 0 && std::int64_t { header.width } * header.height <= MAX_PIXELS);
@@ -59,10 +95,20 @@ DecodeResult decode(ByteSource& source, Region region)
     size_picture(result.picture, header, region);
     if (result.picture.empty())
         return result;
-    if (header.compression == COMPRESSION_RLE8 || header.compression == COMPRESSION_RLE4)
-        unpack_rle(source, header, palette, result.picture);
-    else
-        unpack_rows(source, header, palette, result.picture);
+    if (!header.offset_if_reached) {
+        unpack(source, header, palette, result.picture);
+        return result;
+    }
+    // Read forward, the file tells whether it reaches the declared offset
+    // only once it gets there: the pixels after the colour table are read
+    // first as far as that offset, and they are the picture where the file
+    // ends before it; else the pixels from there are.
+    FencedSource before_offset(source, header.offset_if_reached);
+    unpack(before_offset, header, palette, result.picture);
+    if (source.reaches(header.offset_if_reached + 1)) {
+        header.pixel_offset = header.offset_if_reached;
+        unpack(source, header, palette, result.picture);
+    }
     return result;
 }
 

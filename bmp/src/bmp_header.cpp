@@ -191,8 +191,14 @@ DecodeError decode_header(const ByteReader& reader, BmpHeader& header)
     // Follow the pixel offset where it points past the tables and inside
     // the file; otherwise the pixels follow the colour table directly.
     std::uint64_t table_end = table_offset + table_bytes;
-    header.pixel_offset = pixel_offset_field >= table_end && pixel_offset_field < reader.size() ? pixel_offset_field
-                                                                                                 : table_end;
+    header.pixel_offset = table_end;
+    if (pixel_offset_field > table_end) {
+        std::optional<bool> inside = reader.known_to_have(pixel_offset_field, 1);
+        if (!inside)
+            header.offset_if_reached = pixel_offset_field;
+        else if (*inside)
+            header.pixel_offset = pixel_offset_field;
+    }
     return {};
 }
 

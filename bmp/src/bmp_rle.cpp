@@ -31,7 +31,9 @@ public:
         if (m_position - m_start + count <= m_piece.size())
             return true;
         m_start = m_position;
-        m_piece = m_source.fetch(m_position, std::max(count, PIECE_BYTES));
+        // A piece at a time, but a file read forward need not wait for more
+        // than what is asked: the stream may stall after its end.
+        m_piece = m_source.fetch(m_position, std::max(count, PIECE_BYTES), count);
         return count <= m_piece.size();
     }
     // The bytes that follow the position, as many as are left up to count.
@@ -130,7 +132,9 @@ private:
     // two at a time; whatever else comes is left to walk().
     void pass_unseen_runs()
     {
-        std::span<const std::uint8_t> bytes = m_stream.rest_of_piece(8);
+        // At least one pair, and whatever more the piece holds: a stream
+        // that stalls after its end is not waited for.
+        std::span<const std::uint8_t> bytes = m_stream.rest_of_piece(2);
         std::size_t at = 0;
         std::int64_t x = m_x;
         for (;;) {

@@ -99,12 +99,22 @@ TEST_F(BitmapLoadTest, ZeroByteFileLoadsAsAnEmptyBitmap)
 // procfs files report 0 bytes and have content, a short one (status) or
 // one of gigabytes (pagemap, which maps the whole address space); each gets
 // the message its first bytes earn, at once, and is not read to its end.
+// One whose first read fails (mem, at address 0) cannot be read, as a
+// regular file whose reading fails.
 TEST_F(BitmapLoadTest, FileReportedAsEmptyIsReadAsFarAsItsPictureNeeds)
 {
-    for (const char* path : { "/proc/self/status", "/proc/self/pagemap" }) {
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        { "/proc/self/status", "Bitmap image is not valid" },
+        { "/proc/self/pagemap", "Bitmap image is not valid" },
+        { "/proc/self/mem", "Stream read error" },
+    };
+    for (const auto& [path, message] : cases) {
         TBitmap bitmap;
         auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(load_message(path, bitmap), "Bitmap image is not valid") << path;
+        EXPECT_EQ(load_message(path, bitmap), message) << path;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << path;
         EXPECT_TRUE(bitmap.Empty());
     }

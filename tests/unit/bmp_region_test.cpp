@@ -271,15 +271,16 @@ TEST(BmpRegion, RunLengthStreamsEqualWhatTheyEncode)
 
 // Bytes of a file that exists only as a size and a header: every fetch is
 // counted, and what lies past the header reads as zeros.
-class CountingSource : public bmp::ByteSource {
+class CountingSource : public bmp::SizedSource {
 public:
+    using ByteSource::fetch;
     CountingSource(std::vector<std::uint8_t> header, std::uint64_t size)
         : m_header(std::move(header))
         , m_size(size)
     {
     }
     std::uint64_t size() const override { return m_size; }
-    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count) override
+    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count, std::size_t) override
     {
         if (offset >= m_size)
             return {};

@@ -9,6 +9,10 @@
 #include "file_sources.h"
 #include "pixel_buffer_equality.h"
 
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/socket.h>
@@ -83,6 +87,169 @@ TEST(UnsizedFile, EndlessFileDecodesAsItsPictureAndIsReadNoFurtherThanThePartNee
         EXPECT_EQ(streamed.picture.pixels, std::vector<std::uint32_t>(held.picture.pixels.begin(), held.picture.pixels.end()));
         // What the socket's buffers held beyond what was read: a few pages.
         EXPECT_LT(sent, c.read_at_most + (std::uint64_t { 1 } << 17)) << "sent " << sent;
+    }
+}
+
+
+// Malformed files of the kinds whose answer depends on where the file ends,
+// cut or padded to length bytes.
+struct Malformed {
+    const char* kind;
+    std::vector<std::uint8_t> (*make)(std::size_t length);
+};
+
+std::vector<std::uint8_t> to_length(std::vector<std::uint8_t> bytes, std::size_t length)
+{
+    std::mt19937 random(static_cast<unsigned>(length));
+    while (bytes.size() < length)
+        bytes.push_back(static_cast<std::uint8_t>(random()));
+    bytes.resize(length);
+    return bytes;
+}
+
+void set_u32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// An 8-bit picture of 300 x 300 with a full colour table.
+std::vector<std::uint8_t> paletted(std::uint32_t compression = 0)
+{
+    BmpBuilder b;
+    b.file_header(54 + 1024).info_header(300, 300, 8, compression);
+    for (int entry = 0; entry < 256; ++entry)
+        b.color(static_cast<std::uint32_t>(entry * 0x030507));
+    return b.bytes;
+}
+
+const Malformed MALFORMED[] = {
+    { "info header past the end",
+        [](std::size_t length) {
+            std::vector<std::uint8_t> bytes = to_length(paletted(), length);
+            set_u32(bytes, 14, length);
+            return bytes;
+        } },
+    { "colour table past the end",
+        [](std::size_t length) {
+            std::vector<std::uint8_t> bytes = to_length(paletted(), length);
+            set_u32(bytes, 14, length - 14 - 100);
+            return bytes;
+        } },
+    { "pixel offset past the end",
+        [](std::size_t length) {
+            std::vector<std::uint8_t> bytes = to_length(paletted(), length);
+            set_u32(bytes, 10, length + 10);
+            return bytes;
+        } },
+    { "pixel offset at the last byte",
+        [](std::size_t length) {
+            std::vector<std::uint8_t> bytes = to_length(paletted(), length);
+            set_u32(bytes, 10, length - 1);
+            return bytes;
+        } },
+    { "rows cut short", [](std::size_t length) { return to_length(paletted(), length); } },
+    { "run-length stream cut short", [](std::size_t length) { return to_length(paletted(1), length); } },
+};
+
+// Sends the file and ends it.
+void send_whole(int fd, const std::vector<std::uint8_t>& file)
+{
+    for (std::size_t at = 0; at < file.size();) {
+        ssize_t got = ::send(fd, file.data() + at, file.size() - at, MSG_NOSIGNAL);
+        if (got <= 0)
+            break;
+        at += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+}
+
+std::string answer(const bmp::DecodeResult& result)
+{
+    std::string text = result.error ? "error: " + result.error.reason : "picture";
+    text += " " + std::to_string(result.picture.width) + "x" + std::to_string(result.picture.height);
+    std::uint64_t sum = 0;
+    for (std::uint32_t pixel : result.picture.pixels)
+        sum = sum * 31 + pixel;
+    return text + " sum " + std::to_string(sum);
+}
+
+// A file whose size the system does not tell gives the answer a regular
+// file with the same bytes gives, at every length: around the first bytes
+// that are read before the file is taken as a stream (64 KiB), and well
+// past them. A socket stands in for such a file.
+TEST(UnsizedFile, SameBytesGiveTheSameAnswerAsARegularFile)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("unsized-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const Malformed& malformed : MALFORMED) {
+        for (std::size_t length : { 65535, 65536, 65537, 69633, 200000 }) {
+            SCOPED_TRACE(std::string(malformed.kind) + ", " + std::to_string(length) + " bytes");
+            std::vector<std::uint8_t> file = malformed.make(length);
+            const std::string path = (folder / "file.bmp").string();
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                static_cast<std::streamsize>(file.size()));
+            bmp::OpenedFile regular = bmp::open_file(path);
+            ASSERT_TRUE(regular.source);
+            std::string expected = answer(bmp::decode(*regular.source, { 600, 600 }));
+
+            int ends[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+            std::thread writer(send_whole, ends[1], std::cref(file));
+            bmp::OpenedFile streamed = bmp::opened_as_stream(ends[0]);
+            std::string got = streamed.source ? answer(bmp::decode(*streamed.source, { 600, 600 })) : "no source";
+            streamed.source.reset();
+            writer.join();
+            EXPECT_EQ(got, expected);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A stream that has delivered a whole picture and then stalls (a FUSE file
+// whose server stops answering) still loads: the reader asks for nothing
+// past the end of the bitmap, also in a run-length stream, which it reads
+// in large pieces where they are there at once.
+TEST(UnsizedFile, StreamThatStallsAfterAWholePictureLoads)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        { "rows", picture_file(false) },
+        { "run-length stream", [] {
+             BmpBuilder b = BmpBuilder();
+             b.bytes = paletted(1);
+             for (int row = 0; row < 300; ++row)
+                 b.raw({ 255, 7, 45, 9, 0, 0 });
+             b.raw({ 0, 1 });
+             return b.bytes;
+         }() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        // Sent whole and the connection held open.
+        std::thread writer([&] {
+            for (std::size_t at = 0; at < c.file.size();) {
+                ssize_t got = ::send(ends[1], c.file.data() + at, c.file.size() - at, MSG_NOSIGNAL);
+                if (got <= 0)
+                    return;
+                at += static_cast<std::size_t>(got);
+            }
+        });
+        auto decoded = std::async(std::launch::async, [&] {
+            bmp::OpenedFile opened = bmp::opened_as_stream(ends[0]);
+            return opened.source ? answer(bmp::decode(*opened.source, { 600, 600 })) : "no source";
+        });
+        // Generous for busy cores; a stall would wait for ever.
+        bool loaded = decoded.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        writer.join();
+        ::shutdown(ends[1], SHUT_RDWR);
+        EXPECT_TRUE(loaded) << "the reader waited for bytes past the picture";
+        EXPECT_EQ(decoded.get(), answer(bmp::decode(c.file, { 600, 600 })));
+        ::close(ends[1]);
     }
 }
 

@@ -17,15 +17,26 @@ namespace bmp {
 std::unique_ptr<ByteSource> sized_file_source(int fd, std::uint64_t size);
 
 // A file whose size the system reports as 0 (procfs, some FUSE file
-// systems), whose first bytes, head, were read without reaching its end.
-// Its size reads as max_bytes; its bytes are read forward as the decoder
-// asks, never further, and only the piece last asked for is held. The
-// decoder asks in the file's order; anything before that piece reads as
-// missing. Owns fd.
-std::unique_ptr<ByteSource> unsized_file_source(int fd, std::vector<std::uint8_t> head, std::uint64_t max_bytes);
+// systems), whose first bytes, head, were read without reaching its end
+// (failed: the reading failed). Its bytes are read forward as the decoder
+// asks, never further, and only the head and the piece last asked for are
+// held; it reaches as far as it turns out to, and not past max_bytes. The
+// decoder asks in the file's order; anything before that piece and past
+// the head reads as missing. A file whose reading fails reads as one whose
+// bytes from there on cannot be read, as a regular file would. Owns fd.
+std::unique_ptr<ByteSource> unsized_file_source(int fd, std::vector<std::uint8_t> head, std::uint64_t max_bytes,
+    bool failed = false);
 
-// Up to count bytes from the file's position; fewer where the file ends or
-// a read fails.
-std::size_t read_forward(int fd, std::uint8_t* out, std::size_t count);
+// What a read forward got.
+struct ReadForward {
+    std::size_t count = 0;
+    bool failed = false; // a read failed
+    bool ended = false; // the file ended
+};
+
+// Up to count bytes from the file's position, at least at_least of them
+// where the file holds them: it stops once it has that many and a read
+// brings no more at once. Fewer where the file ends or a read fails.
+ReadForward read_forward(int fd, std::uint8_t* out, std::size_t count, std::size_t at_least);
 
 }

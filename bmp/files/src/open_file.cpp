@@ -56,17 +56,26 @@ OpenedFile open_file(const std::string& path, std::uint64_t max_bytes)
         opened.source = sized_file_source(fd, static_cast<std::uint64_t>(status.st_size));
         return opened;
     }
+    return opened_as_stream(fd, max_bytes);
+    return opened;
+}
+
+OpenedFile opened_as_stream(int fd, std::uint64_t max_bytes)
+{
     // Some such files take only reads of whole blocks (pagemap: 8 bytes).
+    // A stream that stalls is taken as far as it came.
     constexpr std::size_t BLOCK = 4096;
     std::size_t reach = static_cast<std::size_t>(std::min<std::uint64_t>(HEAD_BYTES, max_bytes)) + 1;
     std::vector<std::uint8_t> head((reach + BLOCK - 1) / BLOCK * BLOCK);
-    head.resize(read_forward(fd, head.data(), head.size()));
-    if (head.size() > max_bytes || head.size() <= HEAD_BYTES) {
+    ReadForward got = read_forward(fd, head.data(), head.size(), 1);
+    head.resize(got.count);
+    if (head.size() > max_bytes || got.ended) {
         ::close(fd);
         bool too_large = head.size() > max_bytes;
         return opened_from({ 0, too_large, std::move(head) });
     }
-    opened.source = unsized_file_source(fd, std::move(head), max_bytes);
+    OpenedFile opened;
+    opened.source = unsized_file_source(fd, std::move(head), max_bytes, got.failed);
     return opened;
 }
 

@@ -45,7 +45,14 @@ struct BmpHeader {
     std::uint64_t color_table_offset = 0;
     std::uint32_t color_table_entries = 0;
     std::uint32_t color_entry_size = 4;
+    // Where the pixels start: at the declared offset where it points past
+    // the tables and inside the file, right after the colour table
+    // otherwise.
     std::uint64_t pixel_offset = 0;
+    // A declared offset past the tables that the file may or may not reach,
+    // which only reading further tells (a file read forward); 0 when none.
+    // Until then pixel_offset is the one after the colour table.
+    std::uint64_t offset_if_reached = 0;
 };
 
 DecodeError decode_header(const ByteReader& reader, BmpHeader& header);

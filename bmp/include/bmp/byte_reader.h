@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "bmp/byte_source.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -14,21 +16,33 @@ namespace bmp {
 // which the reads assert so that a check forgotten stops the fuzzer.
 class ByteReader {
 public:
+    // A whole file.
     explicit ByteReader(std::span<const std::uint8_t> bytes)
-        : ByteReader(bytes, bytes.size())
+        : m_bytes(bytes)
     {
     }
-    ByteReader(std::span<const std::uint8_t> first_bytes, std::uint64_t file_size)
+    // The first bytes of the file that source reads, which tells how far
+    // the file reaches.
+    ByteReader(std::span<const std::uint8_t> first_bytes, ByteSource& source)
         : m_bytes(first_bytes)
-        , m_size(file_size)
+        , m_source(&source)
     {
-        assert(first_bytes.size() <= file_size);
     }
 
-    std::uint64_t size() const { return m_size; }
     bool has(std::uint64_t offset, std::uint64_t count) const
     {
-        return offset <= m_size && count <= m_size - offset;
+        if (holds(offset, count))
+            return true;
+        return m_source && count <= UINT64_MAX - offset && m_source->reaches(offset + count);
+    }
+    // has(), where it is known without reading further.
+    std::optional<bool> known_to_have(std::uint64_t offset, std::uint64_t count) const
+    {
+        if (holds(offset, count))
+            return true;
+        if (!m_source || count > UINT64_MAX - offset)
+            return false;
+        return m_source->known_to_reach(offset + count);
     }
     std::uint8_t u8(std::uint64_t offset) const
     {
@@ -56,7 +70,7 @@ private:
     }
 
     std::span<const std::uint8_t> m_bytes;
-    std::uint64_t m_size;
+    ByteSource* m_source = nullptr;
 };
 
 }

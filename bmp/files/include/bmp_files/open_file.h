@@ -39,6 +39,11 @@ struct OpenedFile {
 // FIFO, a device) ENODEV.
 OpenedFile open_file(const std::string& path, std::uint64_t max_bytes = MAX_FILE_BYTES);
 
+// A file whose size the system does not tell, open as fd, which it then
+// owns: held whole where it ends within its first bytes, read forward as
+// the decoder asks otherwise.
+OpenedFile opened_as_stream(int fd, std::uint64_t max_bytes = MAX_FILE_BYTES);
+
 // A file's contents held in memory, as a source.
 OpenedFile opened_from(FileContents contents);
 
