@@ -21,7 +21,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "static checks (clang-tidy, as .clang-tidy says)"
-ls bmp/src/*.cpp platform/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
+ls bmp/src/*.cpp bmp/files/src/*.cpp platform/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
   | xargs -P"$jobs" -n4 clang-tidy -p build --quiet 2>/dev/null
 
 step "Release build, unit tests without BMP Suite (g++)"

@@ -32,7 +32,8 @@ void append_shrunk(std::vector<long>& out, const bmp::Picture& picture, int size
             std::uint64_t sums[3] = {}, total = 0;
             for (int sy = dy * n / size; sy < std::min(n, ((dy + 1) * n + size - 1) / size); ++sy) {
                 for (int sx = dx * n / size; sx < std::min(n, ((dx + 1) * n + size - 1) / size); ++sx) {
-                    auto weight = static_cast<std::uint64_t>(overlap(sx, dx, n, size) * overlap(sy, dy, n, size));
+                    std::uint64_t weight = static_cast<std::uint64_t>(overlap(sx, dx, n, size))
+                        * static_cast<std::uint64_t>(overlap(sy, dy, n, size));
                     std::uint32_t pixel = picture.pixels[static_cast<std::size_t>(sy) * n + sx];
                     for (int c = 0; c < 3; ++c)
                         sums[c] += weight * (pixel >> (16 - 8 * c) & 0xFF);
