@@ -107,7 +107,7 @@ FormWindow::~FormWindow()
 
 bool FormWindow::shown_area(XRectangle& area) const
 {
-    if (m_window == None || !m_mapped)
+    if (m_window == None || !m_shown_once)
         return false;
     int left = 0, top = 0;
     Window child = None;
@@ -172,12 +172,6 @@ void FormWindow::handle_event(const XEvent& event)
         if (is_close_request(m_x, event))
             m_events.close_requested();
         break;
-    case MapNotify:
-        m_mapped = true;
-        break;
-    case UnmapNotify:
-        m_mapped = false;
-        break;
     default:
         m_frame.handle_event(event);
         break;
@@ -188,7 +182,6 @@ void FormWindow::destroyed_from_outside()
 {
     m_frame.stop();
     m_window = None;
-    m_mapped = false;
     m_events.close_requested();
 }
 

@@ -24,7 +24,7 @@ public:
     FormWindow& operator=(const FormWindow&) = delete;
 
     // Where the main window is on the screen, for boxes centred on it;
-    // false while it is not shown.
+    // false until it has been shown.
     bool shown_area(XRectangle& area) const;
     Window window() const { return m_window; }
 
@@ -50,7 +50,6 @@ private:
     const int m_width, m_height;
     Window m_window = None;
     GC m_gc = nullptr;
-    bool m_mapped = false;
     bool m_shown_once = false;
     FrameKeeper m_frame;
     // The last press, for double clicks: its button, time, place, and

@@ -37,11 +37,9 @@ XErrors::XErrors(const X11Connection& connection, EventLoop& loop)
     loop.before_waiting([this] { report_pending(); });
 }
 
-XErrors::~XErrors()
-{
-    XSetErrorHandler(nullptr);
-    g_installed = nullptr;
-}
+// The handler stays: errors that come as the connection closes are dropped,
+// where Xlib's own would end the process.
+XErrors::~XErrors() { g_installed = nullptr; }
 
 int XErrors::on_x_error(Display*, XErrorEvent* error)
 {
