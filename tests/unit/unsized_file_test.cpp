@@ -166,12 +166,16 @@ void send_whole(int fd, const std::vector<std::uint8_t>& file)
 
 std::string answer(const bmp::DecodeResult& result)
 {
-    std::string text = result.error ? "error: " + result.error.reason : "picture";
-    text += " " + std::to_string(result.picture.width) + "x" + std::to_string(result.picture.height);
+    // Appended piece by piece: g++ 12 at -O3 warns of a string sum here.
+    std::string text = result.error ? "error: " : "picture";
+    text += result.error.reason;
     std::uint64_t sum = 0;
     for (std::uint32_t pixel : result.picture.pixels)
         sum = sum * 31 + pixel;
-    return text + " sum " + std::to_string(sum);
+    for (const std::string& part : { std::string(" "), std::to_string(result.picture.width), std::string("x"),
+             std::to_string(result.picture.height), std::string(" sum "), std::to_string(sum) })
+        text += part;
+    return text;
 }
 
 // A file whose size the system does not tell gives the answer a regular
