@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -48,19 +49,13 @@ unsigned button_mask(unsigned button)
 // press and no longer at its release.
 TShiftState held_keys(unsigned state)
 {
+    constexpr std::pair<unsigned, TShiftState> HELD[] = { { ShiftMask, ssShift }, { Mod1Mask, ssAlt },
+        { ControlMask, ssCtrl }, { Button1Mask, ssLeft }, { Button2Mask, ssMiddle }, { Button3Mask, ssRight } };
     TShiftState keys = 0;
-    if (state & ShiftMask)
-        keys |= ssShift;
-    if (state & Mod1Mask)
-        keys |= ssAlt;
-    if (state & ControlMask)
-        keys |= ssCtrl;
-    if (state & Button1Mask)
-        keys |= ssLeft;
-    if (state & Button2Mask)
-        keys |= ssMiddle;
-    if (state & Button3Mask)
-        keys |= ssRight;
+    for (const auto& [mask, key] : HELD) {
+        if (state & mask)
+            keys |= key;
+    }
     return keys;
 }
 
