@@ -100,13 +100,17 @@ FormWindow::~FormWindow()
     }
 }
 
+// Where the window manager shows the window; until it has, where the
+// window belongs (meanwhile it may sit in a frame not yet placed).
 bool FormWindow::shown_area(XRectangle& area) const
 {
     if (m_window == None || !m_shown_once)
         return false;
-    int left = 0, top = 0;
+    XPoint place = m_frame.client_place();
+    int left = place.x, top = place.y;
     Window child = None;
-    XTranslateCoordinates(m_x.display, m_window, m_x.root, 0, 0, &left, &top, &child);
+    if (m_mapped)
+        XTranslateCoordinates(m_x.display, m_window, m_x.root, 0, 0, &left, &top, &child);
     area = { static_cast<short>(left), static_cast<short>(top), static_cast<unsigned short>(m_width),
         static_cast<unsigned short>(m_height) };
     return true;
@@ -167,6 +171,10 @@ void FormWindow::handle_event(const XEvent& event)
         if (is_close_request(m_x, event))
             m_events.close_requested();
         break;
+    case MapNotify:
+    case UnmapNotify:
+        m_mapped = event.type == MapNotify;
+        break;
     default:
         m_frame.handle_event(event);
         break;
@@ -177,6 +185,7 @@ void FormWindow::destroyed_from_outside()
 {
     m_frame.stop();
     m_window = None;
+    m_mapped = false;
     m_events.close_requested();
 }
 

@@ -23,8 +23,8 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Where the main window is on the screen, for boxes centred on it;
-    // false until it has been shown.
+    // Where the main window's client area is on the screen, for boxes
+    // centred on it; false until it has been shown.
     bool shown_area(XRectangle& area) const;
     Window window() const { return m_window; }
 
@@ -51,6 +51,7 @@ private:
     Window m_window = None;
     GC m_gc = nullptr;
     bool m_shown_once = false;
+    bool m_mapped = false;
     FrameKeeper m_frame;
     // The last press, for double clicks: its button, time, place, and
     // whether it was the first of a pair.

@@ -43,6 +43,12 @@ std::optional<XPoint> FrameKeeper::place_before_mapping()
     return XPoint { static_cast<short>(m_left + m_frame_offset->left), static_cast<short>(m_top + m_frame_offset->top) };
 }
 
+XPoint FrameKeeper::client_place() const
+{
+    FrameOffset offset = m_frame_offset.value_or(FrameOffset { 0, 0 });
+    return { static_cast<short>(m_left + offset.left), static_cast<short>(m_top + offset.top) };
+}
+
 void FrameKeeper::handle_event(const XEvent& event)
 {
     if (m_window == None)

@@ -25,6 +25,9 @@ public:
     // is mapped where it was made (a move before mapping can make a window
     // manager forget the place it was made at: weston 10).
     std::optional<XPoint> place_before_mapping();
+    // Where the client area belongs: the place moved by the frame's offset
+    // where that is known.
+    XPoint client_place() const;
     // From now on the window's events are looked at.
     void keep(Window window) { m_window = window; }
     // The window manager's answers: its frame, its state, a size.
