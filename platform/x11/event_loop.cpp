@@ -101,10 +101,15 @@ void EventLoop::dispatch(const XEvent& event)
     target->handle_event(event);
 }
 
+std::vector<EventLoop::Timer>::iterator EventLoop::earliest_timer()
+{
+    return std::min_element(
+        m_timers.begin(), m_timers.end(), [](const Timer& a, const Timer& b) { return a.when < b.when; });
+}
+
 bool EventLoop::run_due_timer()
 {
-    auto earliest = std::min_element(
-        m_timers.begin(), m_timers.end(), [](const Timer& a, const Timer& b) { return a.when < b.when; });
+    auto earliest = earliest_timer();
     if (earliest == m_timers.end() || earliest->when > Clock::now())
         return false;
     std::function<void()> callback = std::move(earliest->callback);
@@ -125,8 +130,7 @@ void EventLoop::wait()
     for (const Readable& readable : m_readable)
         fds.push_back({ readable.fd, POLLIN, 0 });
     int timeout = -1;
-    auto earliest = std::min_element(
-        m_timers.begin(), m_timers.end(), [](const Timer& a, const Timer& b) { return a.when < b.when; });
+    auto earliest = earliest_timer();
     if (earliest != m_timers.end()) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(earliest->when - Clock::now());
         timeout = static_cast<int>(std::max<long long>(left.count(), 0));

@@ -73,6 +73,7 @@ private:
         std::function<void()> callback;
     };
     std::vector<Timer> m_timers;
+    std::vector<Timer>::iterator earliest_timer();
     TimerId m_next_timer = 1;
     struct Readable {
         int fd;

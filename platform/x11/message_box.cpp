@@ -20,7 +20,7 @@ MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, XftFont
     settings.height = m_face.height();
     settings.x = centre_on.x + (centre_on.width - settings.width) / 2;
     settings.y = centre_on.y + (centre_on.height - settings.height) / 2;
-    settings.background = 0xF0F0F0;
+    settings.background = MessageBoxFace::BACKGROUND;
     settings.title = caption;
     settings.events = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask;
     settings.owner = owner;

@@ -11,7 +11,7 @@ namespace {
 constexpr int MARGIN = 10, SIGN = 50, TEXT_LEFT = MARGIN + SIGN + MARGIN;
 constexpr int MIN_TEXT_WIDTH = 340, BUTTON_WIDTH = 90, BUTTON_HEIGHT = 25;
 // The colours, as 0x00RRGGBB.
-constexpr std::uint32_t FACE = 0xF0F0F0, TEXT = 0x000000, SIGN_RED = 0xD01C1C, WHITE = 0xFFFFFF;
+constexpr std::uint32_t TEXT = 0x000000, SIGN_RED = 0xD01C1C, WHITE = 0xFFFFFF;
 constexpr std::uint32_t BUTTON_FACE = 0xE1E1E1, BUTTON_EDGE = 0x0078D7;
 
 std::vector<std::string> lines_of(const std::string& text)
@@ -78,7 +78,7 @@ void MessageBoxFace::draw_text(XftDraw* draw, const std::string& text, int x, in
 void MessageBoxFace::paint(Window window, XftDraw* draw) const
 {
     GC gc = XCreateGC(m_x.display, window, 0, nullptr);
-    XSetForeground(m_x.display, gc, pixel_of(m_x, FACE));
+    XSetForeground(m_x.display, gc, pixel_of(m_x, BACKGROUND));
     XFillRectangle(m_x.display, window, gc, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
     paint_sign(window, gc);
     // The text's lines in the middle of its area, beside the sign.

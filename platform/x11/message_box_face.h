@@ -7,6 +7,7 @@
 #include "x11_connection.h"
 
 #include <X11/Xft/Xft.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace platform {
 
 class MessageBoxFace {
 public:
+    // The box's background, 0x00RRGGBB.
+    static constexpr std::uint32_t BACKGROUND = 0xF0F0F0;
+
     // Lays the text out in the box's font; lines end at line feeds.
     MessageBoxFace(const X11Connection& connection, XftFont* font, const std::string& text);
     int width() const { return m_width; }

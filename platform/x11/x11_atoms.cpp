@@ -2,30 +2,46 @@
 #include "x11_atoms.h"
 
 #include <array>
+#include <utility>
 
 namespace platform {
 
 X11Atoms intern_atoms(Display* display)
 {
-    // In the order of the struct's members.
-    std::array names { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "UTF8_STRING", "_NET_WM_NAME",
-        "_NET_WM_ICON_NAME", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN",
-        "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK",
-        "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_MOTIF_WM_HINTS" };
-    static_assert(sizeof(X11Atoms) == sizeof(Atom) * names.size());
-    std::array<Atom, names.size()> atoms {};
-    XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
-    auto next = atoms.begin();
+    using Member = Atom X11Atoms::*;
+    static constexpr std::array<std::pair<const char*, Member>, 21> NAMES { {
+        { "WM_PROTOCOLS", &X11Atoms::wm_protocols },
+        { "WM_DELETE_WINDOW", &X11Atoms::wm_delete_window },
+        { "WM_STATE", &X11Atoms::wm_state },
+        { "UTF8_STRING", &X11Atoms::utf8_string },
+        { "_NET_WM_NAME", &X11Atoms::net_wm_name },
+        { "_NET_WM_ICON_NAME", &X11Atoms::net_wm_icon_name },
+        { "_NET_WM_ICON", &X11Atoms::net_wm_icon },
+        { "_NET_WM_PID", &X11Atoms::net_wm_pid },
+        { "_NET_WM_WINDOW_TYPE", &X11Atoms::net_wm_window_type },
+        { "_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::net_wm_window_type_normal },
+        { "_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::net_wm_window_type_dialog },
+        { "_NET_WM_STATE", &X11Atoms::net_wm_state },
+        { "_NET_WM_STATE_MODAL", &X11Atoms::net_wm_state_modal },
+        { "_NET_WM_STATE_FULLSCREEN", &X11Atoms::net_wm_state_fullscreen },
+        { "_NET_WM_STATE_MAXIMIZED_VERT", &X11Atoms::net_wm_state_maximized_vert },
+        { "_NET_WM_STATE_MAXIMIZED_HORZ", &X11Atoms::net_wm_state_maximized_horz },
+        { "_NET_SUPPORTED", &X11Atoms::net_supported },
+        { "_NET_SUPPORTING_WM_CHECK", &X11Atoms::net_supporting_wm_check },
+        { "_NET_FRAME_EXTENTS", &X11Atoms::net_frame_extents },
+        { "_NET_REQUEST_FRAME_EXTENTS", &X11Atoms::net_request_frame_extents },
+        { "_MOTIF_WM_HINTS", &X11Atoms::motif_wm_hints },
+    } };
+    static_assert(sizeof(X11Atoms) == sizeof(Atom) * NAMES.size(), "every atom is named once");
+    std::array<char*, NAMES.size()> names {};
+    for (std::size_t i = 0; i < NAMES.size(); ++i)
+        names[i] = const_cast<char*>(NAMES[i].first);
+    std::array<Atom, NAMES.size()> atoms {};
+    // One round trip for all of them.
+    XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
     X11Atoms interned {};
-    for (Atom* member : { &interned.wm_protocols, &interned.wm_delete_window, &interned.wm_state,
-             &interned.utf8_string, &interned.net_wm_name, &interned.net_wm_icon_name, &interned.net_wm_icon,
-             &interned.net_wm_pid, &interned.net_wm_window_type, &interned.net_wm_window_type_normal,
-             &interned.net_wm_window_type_dialog, &interned.net_wm_state, &interned.net_wm_state_modal,
-             &interned.net_wm_state_fullscreen, &interned.net_wm_state_maximized_vert,
-             &interned.net_wm_state_maximized_horz, &interned.net_supported, &interned.net_supporting_wm_check,
-             &interned.net_frame_extents, &interned.net_request_frame_extents, &interned.motif_wm_hints })
-        *member = *next++;
+    for (std::size_t i = 0; i < NAMES.size(); ++i)
+        interned.*NAMES[i].second = atoms[i];
     return interned;
 }
 

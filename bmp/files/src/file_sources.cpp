@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 
@@ -11,14 +10,12 @@ namespace bmp {
 
 namespace {
 
-// Calls read(filled) until count bytes are in, the file ends or a read
-// fails; how many are in.
-template<class Read>
-std::size_t read_up_to(std::size_t count, Read read)
+// Up to count bytes at offset; fewer where the file ends or a read fails.
+std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count)
 {
     std::size_t filled = 0;
     while (filled < count) {
-        ssize_t got = read(filled);
+        ssize_t got = ::pread(fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -26,14 +23,6 @@ std::size_t read_up_to(std::size_t count, Read read)
         filled += static_cast<std::size_t>(got);
     }
     return filled;
-}
-
-// Up to count bytes at offset; fewer where the file ends or a read fails.
-std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count)
-{
-    return read_up_to(count, [&](std::size_t filled) {
-        return ::pread(fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
-    });
 }
 
 // Whether a read would bring bytes at once: always for a file on a disk,
@@ -156,9 +145,10 @@ private:
     {
         std::size_t kept = piece.size();
         if (kept < count && !m_ended && !m_failed) {
+            std::size_t wanted = at_least > kept ? at_least - kept : 0;
             piece.resize(count);
-            ReadForward got = read_forward(m_fd, piece.data() + kept, count - kept, at_least > kept ? at_least - kept : 0);
-            note(got, at_least > kept ? at_least - kept : 0);
+            ReadForward got = read_forward(m_fd, piece.data() + kept, count - kept, wanted);
+            note(got, wanted);
             piece.resize(kept + got.count);
         }
         m_piece = std::move(piece);

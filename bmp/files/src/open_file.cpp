@@ -57,7 +57,6 @@ OpenedFile open_file(const std::string& path, std::uint64_t max_bytes)
         return opened;
     }
     return opened_as_stream(fd, max_bytes);
-    return opened;
 }
 
 OpenedFile opened_as_stream(int fd, std::uint64_t max_bytes)
