@@ -24,7 +24,7 @@ void TForm1::FormCreate(TObject*)
         // SCROLL_LIMIT, so no more of it than this can ever show: a file
         // that declares a huge picture costs no more than a small one.
         Tiles[k]->LimitToShownPart(ClientWidth + SCROLL_LIMIT, ClientHeight + SCROLL_LIMIT);
-        Tiles[k]->LoadFromFile(ExeDir + "/images/" + IntToStr(k) + ".bmp");
+        Tiles[k]->LoadFromFile(ExeDir + PathDelim + "images" + PathDelim + IntToStr(k) + ".bmp");
     }
     Randomize();
     for (int i = 0; i < MAP_SIZE; ++i) {

@@ -2,29 +2,13 @@
 #include "application.h"
 
 #include "forms.h"
+#include "operating_system.h"
 #include "runtime_operations.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <unistd.h>
 
 namespace {
-
-// The running executable's path, or the error number of why the system
-// cannot tell it (no /proc, or a path longer than the system's limit).
-std::pair<std::string, int> running_executable_path()
-{
-    char buffer[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (length < 0)
-        return { {}, errno };
-    if (static_cast<std::size_t>(length) == sizeof buffer)
-        return { {}, ENAMETOOLONG };
-    return { std::string(buffer, static_cast<std::size_t>(length)), 0 };
-}
 
 void on_uncaught_failure() { platform::report_fatal_failure(std::current_exception()); }
 
@@ -33,16 +17,16 @@ void on_uncaught_failure() { platform::report_fatal_failure(std::current_excepti
 TApplication* Application = nullptr;
 
 TApplication::TApplication(platform::WindowSystemOpener opener)
-    : TApplication(opener, running_executable_path())
+    : TApplication(opener, platform::running_executable_path())
 {
 }
 
-TApplication::TApplication(platform::WindowSystemOpener opener, const std::pair<std::string, int>& executable)
+TApplication::TApplication(platform::WindowSystemOpener opener, const platform::ExecutablePath& executable)
     : TComponent(nullptr)
-    , ExeName(executable.first)
+    , ExeName(executable.path)
     , Title(platform::application_title(ExeName))
     , m_stood_for(Application)
-    , m_path_error(executable.second)
+    , m_path_error(executable.error_number)
     , m_opener(opener)
 {
     Application = this;
@@ -103,11 +87,11 @@ std::string fatal_failure_text(const char* class_name, const std::string& module
 {
     char where[32];
     std::snprintf(where, sizeof where, "%08lX", static_cast<unsigned long>(address & 0xFFFFFFFFu));
-    std::string text = std::string("Exception ") + class_name + " in module " + module + " at " + where + ".\n"
+    std::string text = std::string("Exception ") + class_name + " in module " + module + " at " + where + ".\r\n"
         + message;
     if (!message.empty() && message.back() != '.')
         text += '.';
-    return text + "\n";
+    return text + "\r\n";
 }
 
 namespace {
@@ -119,14 +103,6 @@ struct FailureFacts {
     std::string message;
     std::uintptr_t address = 0;
 };
-
-std::uintptr_t image_offset(const void* code_address)
-{
-    Dl_info info {};
-    if (!dladdr(code_address, &info) || !info.dli_fbase)
-        return 0;
-    return reinterpret_cast<std::uintptr_t>(code_address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-}
 
 FailureFacts facts_of(const std::exception_ptr& failure)
 {
@@ -149,7 +125,7 @@ FailureFacts facts_of(const std::exception_ptr& failure)
 void report_fatal_failure(const std::exception_ptr& failure)
 {
     const FailureFacts facts = facts_of(failure);
-    std::string module = Application->ExeName.substr(Application->ExeName.rfind('/') + 1);
+    std::string module = Application->ExeName.substr(Application->ExeName.rfind(PathDelim) + 1);
     std::string text = fatal_failure_text(facts.class_name, module, facts.address, facts.message);
     Application->open_window_system().window_system().show_message_box("Application Error", text);
     std::exit(1);

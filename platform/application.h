@@ -6,6 +6,7 @@
 #include "classes.h"
 #include "event_dispatch.h"
 #include "exceptions.h"
+#include "operating_system.h"
 #include "window_system.h"
 
 #include <memory>
@@ -57,8 +58,7 @@ public:
     TForm* MainForm = nullptr;
 
 private:
-    // The executable's path, or the error number of why it is not known.
-    TApplication(platform::WindowSystemOpener opener, const std::pair<std::string, int>& executable);
+    TApplication(platform::WindowSystemOpener opener, const platform::ExecutablePath& executable);
     // Raises EOSError when the system could not tell the executable's path.
     void check_executable_path() const;
     void close_requested(platform::DispatchedForm& form);

@@ -4,10 +4,9 @@
 #include "event_dispatch.h"
 #include "bmp/bmp_decode.h"
 #include "exceptions.h"
+#include "operating_system.h"
 #include "runtime_operations.h"
 #include "system_files.h"
-
-#include <filesystem>
 
 namespace platform {
 
@@ -15,9 +14,7 @@ namespace {
 
 [[noreturn]] void raise_open_error(const std::string& path, int error_number)
 {
-    std::error_code ignored;
-    std::string absolute = std::filesystem::absolute(path, ignored).string();
-    throw EFOpenError("Cannot open file \"" + absolute + "\". " + system_error_text(error_number));
+    throw EFOpenError("Cannot open file \"" + system_full_path(path) + "\". " + system_error_text(error_number));
 }
 
 // Reads and decodes the part of a bitmap file, raising the load failures.

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "runtime_operations.h"
 
+#include "operating_system.h"
 #include "system_clock.h"
 
 #include <cctype>
-#include <cstring>
 
 std::uint32_t RandSeed = 0;
 
 std::string ExtractFileDir(std::string_view path)
 {
-    std::size_t separator = path.rfind('/');
+    std::size_t separator = path.find_last_of(PATH_DELIMITERS);
     if (separator == std::string_view::npos)
         return {};
-    if (separator > 0 && path[separator - 1] != '/')
+    bool after_another = separator > 0 && PATH_DELIMITERS.find(path[separator - 1]) != std::string_view::npos;
+    if (separator > 0 && path[separator] == PathDelim && !after_another)
         return std::string(path.substr(0, separator));
     return std::string(path.substr(0, separator + 1));
 }
@@ -32,7 +33,7 @@ namespace platform {
 
 std::string application_title(std::string_view executable_path)
 {
-    std::size_t separator = executable_path.rfind('/');
+    std::size_t separator = executable_path.rfind(PathDelim);
     std::string_view name = separator == std::string_view::npos ? executable_path : executable_path.substr(separator + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
@@ -49,7 +50,7 @@ std::string error_box_text(std::string_view message)
     return text;
 }
 
-std::string system_error_text(int error_number) { return trimmed_system_text(std::strerror(error_number)); }
+std::string system_error_text(int error_number) { return trimmed_system_text(system_error_description(error_number)); }
 
 std::string trimmed_system_text(std::string text)
 {

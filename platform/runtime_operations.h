@@ -6,8 +6,18 @@
 #include <string>
 #include <string_view>
 
-// The folder part of a path: everything before the last "/", without it,
-// except that a root "/" or a run of separators is kept.
+// The folder separator, and every character that ends a folder part of a
+// path: on Windows a drive's colon too.
+#ifdef _WIN32
+inline constexpr char PathDelim = '\\';
+inline constexpr std::string_view PATH_DELIMITERS = "\\:";
+#else
+inline constexpr char PathDelim = '/';
+inline constexpr std::string_view PATH_DELIMITERS = "/";
+#endif
+
+// The folder part of a path: everything before its last delimiter, without
+// it, except that a root ("/", "C:\\") or a run of separators is kept.
 std::string ExtractFileDir(std::string_view path);
 
 std::string IntToStr(std::int64_t value);
@@ -23,7 +33,7 @@ std::int32_t Random(std::int32_t range);
 
 namespace platform {
 
-// The application title: the file name after the last "/", cut at its first
+// The application title: the file name after the last PathDelim, cut at its first
 // ".", lower case after the first character.
 std::string application_title(std::string_view executable_path);
 

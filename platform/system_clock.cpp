@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "system_clock.h"
 
-#include <ctime>
+#include "operating_system.h"
 
 namespace platform {
 
@@ -12,12 +12,7 @@ SystemClock* g_in_force = &g_system_own;
 
 }
 
-std::uint32_t SystemClock::milliseconds_since_start()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
+std::uint32_t SystemClock::milliseconds_since_start() { return system_milliseconds(); }
 
 SystemClock& system_clock() { return *g_in_force; }
 

@@ -7,18 +7,27 @@
 
 namespace {
 
+// Paths as each system writes them: on Windows the spec's own examples.
 TEST(ApplicationTitle, FileNameCutAtFirstDotAndLoweredAfterFirstCharacter)
 {
     struct Case {
         const char* path;
         const char* title;
     } cases[] = {
+#ifdef _WIN32
+        { "C:\\Apps\\VIEWER.EXE", "Viewer" },
+        { "D:\\tools\\map.viewer.old.exe", "map" },
+        { "C:\\x\\mapView.exe", "mapview" },
+        { "C:\\u\\.hidden", "" },
+        { "relative\\NAME", "Name" },
+#else
         { "/apps/VIEWER.EXE", "Viewer" },
         { "/tools/map.viewer.old.exe", "map" },
         { "/x/mapView.exe", "mapview" },
         { "/usr/local/bin/mapview", "mapview" },
         { "/home/u/.hidden", "" },
         { "relative/NAME", "Name" },
+#endif
         { "NoFolder.bin", "Nofolder" },
     };
     for (const Case& c : cases)
@@ -31,11 +40,19 @@ TEST(ExtractFileDir, DropsTheLastSeparatorExceptAtTheRoot)
         const char* path;
         const char* folder;
     } cases[] = {
+#ifdef _WIN32
+        { "C:\\apps\\viewer\\app.exe", "C:\\apps\\viewer" },
+        { "C:\\app.exe", "C:\\" },
+        { "C:app.exe", "C:" },
+        { "\\\\server\\share\\app.exe", "\\\\server\\share" },
+        { "C:\\apps\\\\app.exe", "C:\\apps\\\\" },
+#else
         { "/apps/viewer/app", "/apps/viewer" },
         { "/app", "/" },
-        { "app", "" },
         { "/apps//app", "/apps//" },
         { "/apps/viewer/", "/apps/viewer" },
+#endif
+        { "app", "" },
         { "", "" },
     };
     for (const Case& c : cases)
@@ -62,8 +79,13 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterCharactersAboveThePeriod)
 
 TEST(SystemErrorText, IsTheSystemsTextWithoutTrailingPeriodsBlanksOrControls)
 {
+#ifdef _WIN32
+    EXPECT_EQ(platform::system_error_text(3), "The system cannot find the path specified");
+    EXPECT_EQ(platform::system_error_text(5), "Access is denied");
+#else
     EXPECT_EQ(platform::system_error_text(ENOENT), "No such file or directory");
     EXPECT_EQ(platform::system_error_text(EACCES), "Permission denied");
+#endif
     const struct {
         std::string text, trimmed;
     } cases[] = {

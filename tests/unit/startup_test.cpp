@@ -107,9 +107,9 @@ TEST(FatalFailureText, FollowsTheLastResortFormat)
 {
     EXPECT_EQ(platform::fatal_failure_text("EReadError", "mapview", 0x1A2B,
                   "Error reading Timer1.OnTimer: Not enough timers available"),
-        "Exception EReadError in module mapview at 00001A2B.\n"
-        "Error reading Timer1.OnTimer: Not enough timers available.\n");
-    EXPECT_EQ(platform::fatal_failure_text("Exception", "m", 0, "Done."), "Exception Exception in module m at 00000000.\nDone.\n");
+        "Exception EReadError in module mapview at 00001A2B.\r\n"
+        "Error reading Timer1.OnTimer: Not enough timers available.\r\n");
+    EXPECT_EQ(platform::fatal_failure_text("Exception", "m", 0, "Done."), "Exception Exception in module m at 00000000.\r\nDone.\r\n");
 }
 
 }

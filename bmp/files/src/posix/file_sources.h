@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The sources of an open file: read with pread where the decoder asks when
+// The sources of an open POSIX file: read with pread where the decoder asks when
 // the system tells the file's size, forward as a stream when it does not.
 #pragma once
 
-#include "bmp/byte_source.h"
+#include "../opened_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +11,8 @@
 
 namespace bmp {
 
-// A regular file of the size the system reported when it was opened: a
-// file that shrinks meanwhile reads as cut short, one that grows is read as
-// it was. Owns fd.
+// A regular file of the size the system reported when it was opened, read
+// with pread. Owns fd.
 std::unique_ptr<ByteSource> sized_file_source(int fd, std::uint64_t size);
 
 // A file whose size the system reports as 0 (procfs, some FUSE file

@@ -10,21 +10,6 @@ namespace bmp {
 
 namespace {
 
-// Up to count bytes at offset; fewer where the file ends or a read fails.
-std::size_t read_at(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count)
-{
-    std::size_t filled = 0;
-    while (filled < count) {
-        ssize_t got = ::pread(fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
-}
-
 // Whether a read would bring bytes at once: always for a file on a disk,
 // only where they have come for a stream.
 bool more_at_once(int fd)
@@ -33,33 +18,33 @@ bool more_at_once(int fd)
     return ::poll(&readable, 1, 0) > 0;
 }
 
-class SizedFileSource : public SizedSource {
+// A regular file, read with pread.
+class PosixFile : public RandomAccessFile {
 public:
-    using ByteSource::fetch;
-    SizedFileSource(int fd, std::uint64_t size)
+    explicit PosixFile(int fd)
         : m_fd(fd)
-        , m_size(size)
     {
     }
-    ~SizedFileSource() override { ::close(m_fd); }
-    SizedFileSource(const SizedFileSource&) = delete;
-    SizedFileSource& operator=(const SizedFileSource&) = delete;
+    ~PosixFile() override { ::close(m_fd); }
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
 
-    std::uint64_t size() const override { return m_size; }
-    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count, std::size_t) override
+    std::size_t read_at(std::uint64_t offset, std::uint8_t* out, std::size_t count) override
     {
-        if (offset >= m_size)
-            return {};
-        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - offset));
-        if (m_buffer.size() < count)
-            m_buffer.resize(count);
-        return { m_buffer.data(), read_at(m_fd, offset, m_buffer.data(), count) };
+        std::size_t filled = 0;
+        while (filled < count) {
+            ssize_t got = ::pread(m_fd, out + filled, count - filled, static_cast<off_t>(offset + filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        return filled;
     }
 
 private:
     int m_fd;
-    std::uint64_t m_size;
-    std::vector<std::uint8_t> m_buffer;
 };
 
 class UnsizedFileSource : public ByteSource {
@@ -210,7 +195,7 @@ ReadForward read_forward(int fd, std::uint8_t* out, std::size_t count, std::size
 
 std::unique_ptr<ByteSource> sized_file_source(int fd, std::uint64_t size)
 {
-    return std::make_unique<SizedFileSource>(fd, size);
+    return sized_file_source(std::make_unique<PosixFile>(fd), size);
 }
 
 std::unique_ptr<ByteSource> unsized_file_source(int fd, std::vector<std::uint8_t> head, std::uint64_t max_bytes,

@@ -27,14 +27,6 @@ constexpr std::size_t HEAD_BYTES = std::size_t { 1 } << 16;
 
 }
 
-OpenedFile opened_from(FileContents contents)
-{
-    OpenedFile opened { contents.error_number, contents.too_large, nullptr };
-    if (opened.error_number == 0 && !opened.too_large)
-        opened.source = std::make_unique<OwnedBytesSource>(std::move(contents.bytes));
-    return opened;
-}
-
 OpenedFile open_file(const std::string& path, std::uint64_t max_bytes)
 {
     OpenedFile opened;
