@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "session_signals.h"
-#include "x11_entry.h"
+#include "../system_entry.h"
 
 #include <cerrno>
 #include <csignal>

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// take_session_signals (x11_entry.h) takes SIGTERM, SIGHUP and SIGINT from
+// take_session_signals (system_entry.h) takes SIGTERM, SIGHUP and SIGINT from
 // the program's start on. Once watched, each of them calls ended from the event loop (the
 // main one or a modal box's), in order with the other events, and the
 // normal shutdown follows; where that has not ended the process half a

@@ -10,14 +10,14 @@
 #include "session_signals.h"
 #include "window_manager.h"
 #include "x11_connection.h"
-#include "x11_entry.h"
+#include "../system_entry.h"
 #include "x_errors.h"
 
 #include <cmath>
 
 namespace platform {
 
-std::unique_ptr<WindowSystem> open_x11_window_system(const std::string& application_title)
+std::unique_ptr<WindowSystem> open_system_window_system(const std::string& application_title)
 {
     return std::make_unique<X11WindowSystem>(application_title);
 }

@@ -4,7 +4,7 @@
 // drawing surface.
 #include "Unit1.h"
 #include "faulty_window_system.h"
-#include "x11/x11_entry.h"
+#include "system_entry.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -19,7 +19,7 @@ std::unique_ptr<platform::WindowSystem> open_faulty_window_system(const std::str
     faults.timer_start_fails = fault == "timer";
     faults.surface_failures = fault == "surface" ? 1 : 0;
     return std::make_unique<testing_support::FaultyWindowSystem>(
-        platform::open_x11_window_system(application_title), faults);
+        platform::open_system_window_system(application_title), faults);
 }
 
 // Made before main, as the program's is.
