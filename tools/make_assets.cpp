@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Writes the project's tiles (grass, water, sand) and icon as 24-bit
 // bitmaps into the folder given, and the icon at the sizes desktops use as
-// PNG files into its icons/ folder. Deterministic: the same files every run.
+// PNG files into its icons/ folder, and as the Windows icon mapview.ico.
+// Deterministic: the same files every run.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -123,6 +124,62 @@ bool write_png(const std::string& path, int size, const Painter& paint)
     return stbi_write_png(path.c_str(), size, size, 3, rgb.data(), size * 3) != 0;
 }
 
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+// One icon image as Windows stores it: a 32-bit bitmap of twice the height
+// (the colours, then an all-clear mask), bottom row first.
+std::vector<std::uint8_t> icon_image(int size, const Painter& paint)
+{
+    std::vector<std::uint8_t> out;
+    auto side = static_cast<std::uint32_t>(size);
+    std::uint32_t mask_stride = (side + 31) / 32 * 4;
+    put_u32(out, 40);
+    put_u32(out, side);
+    put_u32(out, side * 2);
+    put_u16(out, 1);
+    put_u16(out, 32);
+    for (int field = 0; field < 6; ++field)
+        put_u32(out, 0);
+    for (int row = size - 1; row >= 0; --row) {
+        for (int x = 0; x < size; ++x) {
+            Rgb c = paint(x, row);
+            for (int channel : { c.b, c.g, c.r, 255 })
+                out.push_back(static_cast<std::uint8_t>(clamp_channel(channel)));
+        }
+    }
+    out.resize(out.size() + mask_stride * side, 0);
+    return out;
+}
+
+// The sizes the Windows shell asks for, in one .ico file.
+bool write_ico(const std::string& path)
+{
+    constexpr int SIZES[] = { 16, 24, 32, 48, 64 };
+    std::vector<std::uint8_t> out, images;
+    put_u16(out, 0);
+    put_u16(out, 1);
+    put_u16(out, std::size(SIZES));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(std::size(SIZES));
+    for (int size : SIZES) {
+        std::vector<std::uint8_t> image = icon_image(size, icon(size));
+        out.push_back(static_cast<std::uint8_t>(size));
+        out.push_back(static_cast<std::uint8_t>(size));
+        put_u16(out, 0);
+        put_u16(out, 1);
+        put_u16(out, 32);
+        put_u32(out, static_cast<std::uint32_t>(image.size()));
+        put_u32(out, offset + static_cast<std::uint32_t>(images.size()));
+        images.insert(images.end(), image.begin(), image.end());
+    }
+    out.insert(out.end(), images.begin(), images.end());
+    return write_file(path, out);
+}
+
 // The sizes of the hicolor icon theme that desktops ask for.
 constexpr int ICON_SIZES[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 
@@ -132,7 +189,8 @@ int main(int argc, char** argv)
 {
     std::string folder = argc > 1 ? argv[1] : ".";
     bool ok = write_bmp(folder + "/tile0.bmp", 60, grass) && write_bmp(folder + "/tile1.bmp", 60, water)
-        && write_bmp(folder + "/tile2.bmp", 60, sand) && write_bmp(folder + "/mapview-icon.bmp", 64, icon(64));
+        && write_bmp(folder + "/tile2.bmp", 60, sand) && write_bmp(folder + "/mapview-icon.bmp", 64, icon(64))
+        && write_ico(folder + "/mapview.ico");
     for (int size : ICON_SIZES)
         ok = ok && write_png(folder + "/icons/mapview-" + std::to_string(size) + ".png", size, icon(size));
     if (!ok) {

@@ -4,8 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <sys/mman.h>
 #include <utility>
+// Where the system maps memory POSIX's way, large buffers are mapped apart
+// and may take huge pages; elsewhere (Windows) they come from new[].
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define MAPS_HUGE_PAGES 1
+#else
+#define MAPS_HUGE_PAGES 0
+#endif
 
 namespace bmp {
 
@@ -14,6 +21,7 @@ namespace {
 // The size of a huge page on x86-64 and of the blocks worth mapping apart.
 constexpr std::size_t HUGE_PAGE_BYTES = std::size_t { 2 } << 20;
 
+#if MAPS_HUGE_PAGES
 // Maps bytes (a multiple of the huge page size) aligned to a huge page, so
 // that the kernel can back the whole block with huge pages.
 void* map_aligned(std::size_t bytes)
@@ -35,6 +43,12 @@ void* map_aligned(std::size_t bytes)
     return aligned;
 }
 
+void unmap(void* data, std::size_t bytes) { ::munmap(data, bytes); }
+#else
+void* map_aligned(std::size_t) { return nullptr; }
+void unmap(void*, std::size_t) { }
+#endif
+
 }
 
 PixelBuffer::PixelBuffer(std::size_t count)
@@ -45,7 +59,7 @@ PixelBuffer::PixelBuffer(std::size_t count)
     if (count > (SIZE_MAX - HUGE_PAGE_BYTES) / sizeof(std::uint32_t))
         throw std::bad_alloc();
     std::size_t bytes = count * sizeof(std::uint32_t);
-    if (bytes >= HUGE_PAGE_BYTES) {
+    if (MAPS_HUGE_PAGES && bytes >= HUGE_PAGE_BYTES) {
         m_mapped_bytes = (bytes + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
         m_data = static_cast<std::uint32_t*>(map_aligned(m_mapped_bytes));
     } else {
@@ -89,7 +103,7 @@ PixelBuffer::~PixelBuffer() { release(); }
 void PixelBuffer::release()
 {
     if (m_mapped_bytes != 0)
-        ::munmap(m_data, m_mapped_bytes);
+        unmap(m_data, m_mapped_bytes);
     else
         delete[] m_data;
     m_data = nullptr;

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "form_window.h"
+
+#include "../exceptions.h"
+#include "dib_picture.h"
+#include "wide_text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t CLASS_NAME[] = L"MapviewForm";
+constexpr DWORD STYLE = WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
+// The dialog frame: no icon in the title bar.
+constexpr DWORD EXTENDED_STYLE = WS_EX_DLGMODALFRAME;
+
+void register_class(HINSTANCE instance, WNDPROC procedure)
+{
+    WNDCLASSEXW type {};
+    type.cbSize = sizeof type;
+    // Double clicks come as their own messages, so that the second press
+    // can say so.
+    type.style = CS_DBLCLKS;
+    type.lpfnWndProc = procedure;
+    type.hInstance = instance;
+    type.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    type.lpszClassName = CLASS_NAME;
+    RegisterClassExW(&type);
+}
+
+COLORREF color_ref(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// The window menu of a fixed dialog: Move and Close.
+void keep_move_and_close(HWND window)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    for (UINT command : { SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE })
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+}
+
+struct PointerMessage {
+    PointerAction action;
+    PhysicalButton button;
+    bool double_click;
+};
+
+bool pointer_message(UINT message, WPARAM w, PointerMessage& out)
+{
+    PhysicalButton extra = PhysicalButton::Other;
+    switch (message) {
+    case WM_MOUSEMOVE: out = { PointerAction::Move, extra, false }; return true;
+    case WM_LBUTTONDOWN: out = { PointerAction::Press, PhysicalButton::Left, false }; return true;
+    case WM_LBUTTONDBLCLK: out = { PointerAction::Press, PhysicalButton::Left, true }; return true;
+    case WM_LBUTTONUP: out = { PointerAction::Release, PhysicalButton::Left, false }; return true;
+    case WM_RBUTTONDOWN: out = { PointerAction::Press, PhysicalButton::Right, false }; return true;
+    case WM_RBUTTONDBLCLK: out = { PointerAction::Press, PhysicalButton::Right, true }; return true;
+    case WM_RBUTTONUP: out = { PointerAction::Release, PhysicalButton::Right, false }; return true;
+    case WM_MBUTTONDOWN: out = { PointerAction::Press, PhysicalButton::Middle, false }; return true;
+    case WM_MBUTTONDBLCLK: out = { PointerAction::Press, PhysicalButton::Middle, true }; return true;
+    case WM_MBUTTONUP: out = { PointerAction::Release, PhysicalButton::Middle, false }; return true;
+    case WM_XBUTTONDOWN: out = { PointerAction::Press, extra, false }; return true;
+    case WM_XBUTTONDBLCLK: out = { PointerAction::Press, extra, true }; return true;
+    case WM_XBUTTONUP: out = { PointerAction::Release, extra, false }; return true;
+    default: (void)w; return false;
+    }
+}
+
+// The keys and buttons held, as the message tells them, and Alt.
+TShiftState held_of(WPARAM w)
+{
+    TShiftState held = 0;
+    const struct {
+        WPARAM mask;
+        TShiftState state;
+    } MASKS[] = { { MK_SHIFT, ssShift }, { MK_CONTROL, ssCtrl }, { MK_LBUTTON, ssLeft }, { MK_RBUTTON, ssRight },
+        { MK_MBUTTON, ssMiddle } };
+    for (const auto& mask : MASKS) {
+        if (w & mask.mask)
+            held |= mask.state;
+    }
+    if (GetKeyState(VK_MENU) < 0)
+        held |= ssAlt;
+    return held;
+}
+
+}
+
+FormWindow::FormWindow(ApplicationWindow& application, WindowEvents& events, const WindowSettings& settings)
+    : m_application(application)
+    , m_events(events)
+    , m_width(settings.client_width)
+    , m_height(settings.client_height)
+    , m_background(CreateSolidBrush(color_ref(settings.color)))
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    register_class(instance, procedure);
+    // The client area has the size asked for; the frame goes around it.
+    RECT outer { 0, 0, m_width, m_height };
+    AdjustWindowRectEx(&outer, STYLE, FALSE, EXTENDED_STYLE);
+    m_window = CreateWindowExW(EXTENDED_STYLE, CLASS_NAME, wide_text(settings.caption).c_str(), STYLE, settings.left,
+        settings.top, outer.right - outer.left, outer.bottom - outer.top, application.handle(), nullptr, instance, this);
+    if (!m_window) {
+        DeleteObject(m_background);
+        throw EOutOfResources("Error creating window");
+    }
+    keep_move_and_close(m_window);
+    m_application.add_form(m_window);
+}
+
+FormWindow::~FormWindow()
+{
+    release_surface();
+    m_application.remove_form(m_window);
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+    DestroyWindow(m_window);
+    DeleteObject(m_background);
+}
+
+void FormWindow::set_title(const std::string& title) { SetWindowTextW(m_window, wide_text(title).c_str()); }
+
+void FormWindow::show()
+{
+    m_application.show_entry();
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    SetForegroundWindow(m_window);
+}
+
+bool FormWindow::obtain_surface()
+{
+    if (!m_surface)
+        m_surface = GetDC(m_window);
+    return m_surface != nullptr;
+}
+
+void FormWindow::release_surface()
+{
+    if (m_surface)
+        ReleaseDC(m_window, m_surface);
+    m_surface = nullptr;
+}
+
+void FormWindow::copy_picture(const NativePicture& picture, int source_x, int source_y, int width, int height, int x,
+    int y)
+{
+    const auto& dib = static_cast<const DibPicture&>(picture);
+    BitBlt(m_surface, x, y, width, height, dib.device_context(), source_x, source_y, SRCCOPY);
+}
+
+void FormWindow::release_pointer_capture()
+{
+    if (GetCapture() == m_window)
+        ReleaseCapture();
+}
+
+void FormWindow::erase_background(HDC dc) const
+{
+    RECT client {};
+    GetClientRect(m_window, &client);
+    FillRect(dc, &client, m_background);
+}
+
+LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        // Messages come before CreateWindowExW returns the handle.
+        self->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        return DefWindowProcW(window, message, w, l);
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle_message(message, w, l) : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT FormWindow::handle_message(UINT message, WPARAM w, LPARAM l)
+{
+    if (deliver_pointer(message, w, l))
+        return message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK ? TRUE : 0;
+    switch (message) {
+    case WM_ERASEBKGND:
+        erase_background(reinterpret_cast<HDC>(w));
+        return 1;
+    case WM_CLOSE:
+        m_events.close_requested();
+        return 0;
+    default:
+        return DefWindowProcW(m_window, message, w, l);
+    }
+}
+
+// A left press captures the pointer, so that the moves and the release
+// come wherever it goes until the left release.
+bool FormWindow::deliver_pointer(UINT message, WPARAM w, LPARAM l)
+{
+    PointerMessage pointer {};
+    if (!pointer_message(message, w, pointer))
+        return false;
+    PointerInput input;
+    input.action = pointer.action;
+    input.button = pointer.button;
+    input.double_click = pointer.double_click;
+    // The system's 16-bit signed position, relative to the client area.
+    input.x = static_cast<short>(LOWORD(l));
+    input.y = static_cast<short>(HIWORD(l));
+    input.inside_client = input.x >= 0 && input.y >= 0 && input.x < m_width && input.y < m_height;
+    input.held = held_of(w);
+    bool left = pointer.button == PhysicalButton::Left;
+    if (left && pointer.action == PointerAction::Press)
+        SetCapture(m_window);
+    m_events.pointer_input(input);
+    if (left && pointer.action == PointerAction::Release)
+        release_pointer_capture();
+    return true;
+}
+
+}

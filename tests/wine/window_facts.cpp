@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// What Windows itself says of the viewer's windows, for the tests under
+// Wine, whose X windows show only part of it. Run under the same Wine
+// prefix as the viewer:
+//   window_facts            one line for each of the viewer's windows
+//   window_facts minimise   the taskbar's minimise of the application
+//   window_facts restore    and its restore
+//   window_facts end-session   the system's end of the session
+// Each window's line: its class, visible (0/1), enabled (0/1), the outer
+// rectangle (left top right bottom), the client area's size and its
+// top-left corner on the screen, the style and extended style in hex, the
+// number of items of its window menu, and its title.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<HWND> g_windows;
+
+BOOL CALLBACK collect(HWND window, LPARAM)
+{
+    wchar_t name[64] {};
+    GetClassNameW(window, name, 64);
+    if (std::wcscmp(name, L"MapviewApplication") == 0 || std::wcscmp(name, L"MapviewForm") == 0
+        || std::wcscmp(name, L"#32770") == 0)
+        g_windows.push_back(window);
+    return TRUE;
+}
+
+std::string utf8(const wchar_t* text)
+{
+    int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+void describe(HWND window)
+{
+    wchar_t name[64] {}, title[512] {};
+    GetClassNameW(window, name, 64);
+    GetWindowTextW(window, title, 512);
+    RECT outer {}, client {};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    POINT corner { 0, 0 };
+    ClientToScreen(window, &corner);
+    HMENU menu = GetSystemMenu(window, FALSE);
+    std::printf("%s %d %d %ld %ld %ld %ld %ld %ld %ld %ld %lx %lx %d %s\n", utf8(name).c_str(),
+        IsWindowVisible(window) ? 1 : 0, IsWindowEnabled(window) ? 1 : 0, outer.left, outer.top, outer.right,
+        outer.bottom, client.right, client.bottom, corner.x, corner.y,
+        static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
+        static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), menu ? GetMenuItemCount(menu) : -1,
+        utf8(title).c_str());
+}
+
+HWND application_window()
+{
+    for (HWND window : g_windows) {
+        wchar_t name[64] {};
+        GetClassNameW(window, name, 64);
+        if (std::wcscmp(name, L"MapviewApplication") == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    SetProcessDPIAware();
+    EnumWindows(collect, 0);
+    std::string command = argc > 1 ? argv[1] : "";
+    HWND application = application_window();
+    if (command == "minimise" || command == "restore") {
+        if (!application)
+            return 2;
+        PostMessageW(application, WM_SYSCOMMAND, command == "minimise" ? SC_MINIMIZE : SC_RESTORE, 0);
+        return 0;
+    }
+    if (command == "end-session") {
+        if (!application)
+            return 2;
+        SendMessageW(application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageW(application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        return 0;
+    }
+    for (HWND window : g_windows)
+        describe(window);
+    return 0;
+}
