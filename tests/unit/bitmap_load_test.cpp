@@ -8,10 +8,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -103,6 +109,9 @@ TEST_F(BitmapLoadTest, ZeroByteFileLoadsAsAnEmptyBitmap)
 // regular file whose reading fails.
 TEST_F(BitmapLoadTest, FileReportedAsEmptyIsReadAsFarAsItsPictureNeeds)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no files that report no size and hold content (procfs)";
+#endif
     struct Case {
         const char* path;
         const char* message;
@@ -133,6 +142,20 @@ TEST_F(BitmapLoadTest, UnopenableFilesNameTheAbsolutePathAndTheSystemText)
 {
     TBitmap bitmap;
     fs::current_path(folder);
+#ifdef _WIN32
+    // Windows' wording, or Wine's where the tests run under Wine.
+    using ::testing::AnyOf;
+    std::string missing = "Cannot open file \"" + (folder / "images\\0.bmp").string() + "\". ";
+    EXPECT_THAT(load_message("images\\0.bmp", bitmap),
+        AnyOf(missing + "The system cannot find the path specified", missing + "Path not found"));
+    fs::create_directory(folder / "dir.bmp");
+    std::string directory = "Cannot open file \"" + (folder / "dir.bmp").string() + "\". ";
+    EXPECT_THAT(load_message((folder / "dir.bmp").string(), bitmap),
+        AnyOf(directory + "Access is denied", directory + "Access denied"));
+    std::string device = "Cannot open file \"\\\\.\\NUL\". ";
+    EXPECT_THAT(load_message("\\\\.\\NUL", bitmap),
+        AnyOf(device + "The request is not supported", device + "Request not supported"));
+#else
     EXPECT_EQ(load_message("images/0.bmp", bitmap),
         "Cannot open file \"" + (folder / "images/0.bmp").string() + "\". No such file or directory");
     fs::create_directory(folder / "dir.bmp");
@@ -141,6 +164,21 @@ TEST_F(BitmapLoadTest, UnopenableFilesNameTheAbsolutePathAndTheSystemText)
     std::string fifo = (folder / "fifo.bmp").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(load_message(fifo, bitmap), "Cannot open file \"" + fifo + "\". No such device");
+#endif
+}
+
+// Paths are UTF-8 on every system: a folder named outside ASCII works.
+TEST_F(BitmapLoadTest, LoadsFromAFolderNamedOutsideAscii)
+{
+    fs::path named = folder / fs::path(u8"Karten \u00fcber \u6587\u5b57");
+    fs::create_directories(named);
+    std::vector<std::uint8_t> good = BmpBuilder().file_header(54).info_header(1, 1, 24).raw({ 1, 2, 3, 0 }).bytes;
+    std::ofstream(named / "tile.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::u8string utf8 = (named / "tile.bmp").u8string();
+    TBitmap bitmap;
+    EXPECT_EQ(load_message(std::string(utf8.begin(), utf8.end()), bitmap), "");
+    EXPECT_EQ(bitmap.Width(), 1);
 }
 
 }

@@ -131,7 +131,7 @@ std::vector<ManifestRow> read_manifest()
 int largest_difference(const bmp::Picture& picture, const fs::path& reference)
 {
     int width, height, channels;
-    stbi_uc* pixels = stbi_load(reference.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load(reference.string().c_str(), &width, &height, &channels, 4);
     if (!pixels)
         return -1;
     int worst = 0;

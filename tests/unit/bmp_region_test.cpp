@@ -252,7 +252,7 @@ TEST(BmpRegion, RunLengthStreamsEqualWhatTheyEncode)
                 }
             }
             std::size_t stream_length = b.bytes.size() - stream_start;
-            for (std::size_t cut : { std::size_t { 0 }, 1 + random() % 3 }) {
+            for (std::size_t cut : { std::size_t { 0 }, static_cast<std::size_t>(1 + random() % 3) }) {
                 std::vector<std::uint8_t> file = b.bytes;
                 file.resize(stream_start + stream_length - std::min(cut, stream_length));
                 std::vector<std::uint32_t> want = encoded_pixels(std::span(file).subspan(stream_start), WIDTH, HEIGHT,

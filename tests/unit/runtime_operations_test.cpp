@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime_operations.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -80,8 +81,10 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterCharactersAboveThePeriod)
 TEST(SystemErrorText, IsTheSystemsTextWithoutTrailingPeriodsBlanksOrControls)
 {
 #ifdef _WIN32
-    EXPECT_EQ(platform::system_error_text(3), "The system cannot find the path specified");
-    EXPECT_EQ(platform::system_error_text(5), "Access is denied");
+    // Windows' wording, or Wine's where the tests run under Wine.
+    EXPECT_THAT(platform::system_error_text(3),
+        ::testing::AnyOf("The system cannot find the path specified", "Path not found"));
+    EXPECT_THAT(platform::system_error_text(5), ::testing::AnyOf("Access is denied", "Access denied"));
 #else
     EXPECT_EQ(platform::system_error_text(ENOENT), "No such file or directory");
     EXPECT_EQ(platform::system_error_text(EACCES), "Permission denied");

@@ -15,16 +15,16 @@ TEST_F(StartupTest, CreateFormStartsTheTimerBeforeTheWindowAndLoadsTilesInOrder)
     StarY = -9;
     create_form();
 
-    std::string folder = ExtractFileDir(Application->ExeName);
+    std::string folder = ExtractFileDir(Application->ExeName) + PathDelim + "images" + PathDelim;
     std::vector<std::string> expected = {
         "timer 100",
         "window",
-        "load:" + folder + "/images/0.bmp",
-        "load:" + folder + "/images/1.bmp",
-        "load:" + folder + "/images/2.bmp",
+        "load:" + folder + "0.bmp",
+        "load:" + folder + "1.bmp",
+        "load:" + folder + "2.bmp",
     };
     EXPECT_EQ(log.events, expected);
-    EXPECT_EQ(ExeDir, folder);
+    EXPECT_EQ(ExeDir, ExtractFileDir(Application->ExeName));
     EXPECT_EQ(Application->MainForm, Form1);
     EXPECT_EQ(log.last_settings.left, 192);
     EXPECT_EQ(log.last_settings.top, 113);
@@ -66,7 +66,7 @@ class FailedLoadTest : public ViewFixture, public ::testing::WithParamInterface<
 TEST_P(FailedLoadTest, LeavesThePartialStateAndOneErrorBox)
 {
     const int failing = GetParam();
-    failing_file = "/images/" + std::to_string(failing) + ".bmp";
+    failing_file = std::string(1, PathDelim) + "images" + PathDelim + std::to_string(failing) + ".bmp";
     Mx = 5;
     create_form();
 
