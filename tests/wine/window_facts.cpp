@@ -6,10 +6,11 @@
 //   window_facts minimise   the taskbar's minimise of the application
 //   window_facts restore    and its restore
 //   window_facts end-session   the system's end of the session
-// Each window's line: its class, visible (0/1), enabled (0/1), the outer
-// rectangle (left top right bottom), the client area's size and its
-// top-left corner on the screen, the style and extended style in hex, the
-// number of items of its window menu, and its title.
+// Each window's line, its fields parted by tabs: its class, visible (0/1),
+// enabled (0/1), the outer rectangle (left top right bottom), the client
+// area's size and its top-left corner on the screen, the style and
+// extended style in hex, its title, and a message box's text (carriage
+// returns and line feeds written \r and \n).
 #include <windows.h>
 
 #include <cstdio>
@@ -36,26 +37,31 @@ std::string utf8(const wchar_t* text)
     int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
-    return out;
+    std::string escaped;
+    for (char c : out)
+        escaped += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    return escaped;
 }
+
+// A message box shows its text in the static control of this id.
+constexpr int MESSAGE_BOX_TEXT = 0xFFFF;
 
 void describe(HWND window)
 {
-    wchar_t name[64] {}, title[512] {};
+    wchar_t name[64] {}, title[512] {}, text[2048] {};
     GetClassNameW(window, name, 64);
     GetWindowTextW(window, title, 512);
+    GetDlgItemTextW(window, MESSAGE_BOX_TEXT, text, 2048);
     RECT outer {}, client {};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
     POINT corner { 0, 0 };
     ClientToScreen(window, &corner);
-    HMENU menu = GetSystemMenu(window, FALSE);
-    std::printf("%s %d %d %ld %ld %ld %ld %ld %ld %ld %ld %lx %lx %d %s\n", utf8(name).c_str(),
+    std::printf("%s\t%d\t%d\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%lx\t%lx\t%s\t%s\n", utf8(name).c_str(),
         IsWindowVisible(window) ? 1 : 0, IsWindowEnabled(window) ? 1 : 0, outer.left, outer.top, outer.right,
         outer.bottom, client.right, client.bottom, corner.x, corner.y,
         static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
-        static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), menu ? GetMenuItemCount(menu) : -1,
-        utf8(title).c_str());
+        static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), utf8(title).c_str(), utf8(text).c_str());
 }
 
 HWND application_window()

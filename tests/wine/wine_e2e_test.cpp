@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: MIT
+// The Windows build under Wine, driven as the X11 build's end-to-end tests
+// drive it: XTest input, the title, the client area's pixels against the
+// tiles as stb_image reads them, and Windows' own account of its windows.
+#include "tiles_seen.h"
+#include "wine_viewer.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace wine;
+namespace fs = std::filesystem;
+
+constexpr int LEFT_BUTTON = 1, MIDDLE_BUTTON = 2, RIGHT_BUTTON = 3;
+
+// Windows' window styles the dialog frame is made of, and those it lacks.
+constexpr unsigned long WS_CAPTION = 0x00C00000, WS_SYSMENU = 0x00080000, WS_THICKFRAME = 0x00040000,
+                        WS_MINIMIZEBOX = 0x00020000, WS_MAXIMIZEBOX = 0x00010000, WS_EX_DLGMODALFRAME = 0x1;
+
+class WineTest : public WineViewerTest {
+protected:
+    // Window-relative pointer position, as the title reports it.
+    void move(Window window, int x, int y)
+    {
+        Geometry client = session.client_geometry(window);
+        session.move_pointer(client.x + x, client.y + y);
+    }
+    void expect_title(Window window, const std::string& want)
+    {
+        EXPECT_EQ(session.wait_for_title(window, [&](const std::string& t) { return t == want; }), want);
+    }
+    bool shows_tiles(Window window, int mx, int my)
+    {
+        return cells_seen(session.capture(window, 480, 480), mx, my).all_tiles();
+    }
+};
+
+TEST_F(WineTest, DialogFrameAtItsPlaceShowsTheTilesAndTheTaskbarEntryKeepsTheTitle)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    std::optional<WindowFacts> form = facts_of("MapviewForm");
+    ASSERT_TRUE(form) << diagnosis();
+    EXPECT_EQ(form->left, LEFT);
+    EXPECT_EQ(form->top, TOP);
+    EXPECT_EQ(form->client_width, 480);
+    EXPECT_EQ(form->client_height, 480);
+    EXPECT_EQ(form->style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+    EXPECT_EQ(form->style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+    EXPECT_EQ(form->extended_style & WS_EX_DLGMODALFRAME, WS_EX_DLGMODALFRAME);
+    EXPECT_TRUE(is_status_line(form->title)) << form->title;
+    // Wine's X window is the client area, where Windows says it is.
+    Geometry client = session.client_geometry(window);
+    EXPECT_EQ(client.x, form->client_x);
+    EXPECT_EQ(client.y, form->client_y);
+    EXPECT_EQ(client.width, 480);
+    EXPECT_EQ(client.height, 480);
+    EXPECT_TRUE(session.wait_until([&] { return shows_tiles(window, 0, 0); }, 5s));
+    EXPECT_EQ(expect_cells_are_tiles(session.capture(window, 480, 480), 0, 0), 8 * 8);
+    std::optional<WindowFacts> entry = facts_of("MapviewApplication");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->title, "mapview");
+    EXPECT_TRUE(entry->visible);
+}
+
+// Left drags scroll, clamp and go on outside the window under capture; a
+// right or middle press takes no capture.
+TEST_F(WineTest, DragsWithEachButton)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    move(window, 200, 200);
+    session.button(LEFT_BUTTON, true);
+    move(window, 230, 190);
+    expect_title(window, status_line(230, 190, 0, 10));
+    move(window, 100, 100);
+    expect_title(window, status_line(100, 100, 120, 100));
+    move(window, 100, -60);
+    expect_title(window, status_line(100, -60, 120, 120));
+    move(window, 600, -60);
+    expect_title(window, status_line(600, -60, 0, 120));
+    session.button(LEFT_BUTTON, false);
+    move(window, 100, 100);
+    expect_title(window, status_line(100, 100, 0, 120));
+    EXPECT_TRUE(session.wait_until([&] { return shows_tiles(window, 0, 120); }, 5s));
+
+    for (int button : { RIGHT_BUTTON, MIDDLE_BUTTON }) {
+        SCOPED_TRACE(button);
+        move(window, 200, 200);
+        expect_title(window, status_line(200, 200, 0, 120));
+        session.button(button, true);
+        move(window, 150, 250);
+        expect_title(window, status_line(150, 250, 50, 70));
+        // Outside the window nothing is delivered, the release neither.
+        move(window, -50, 250);
+        session.button(button, false);
+        move(window, 140, 250);
+        expect_title(window, status_line(140, 250, 60, 70));
+        // A left press and release end it. (Each press is seen to take
+        // effect before its release: Wine may deliver a release that
+        // follows its press at once after the moves that follow both.)
+        session.button(LEFT_BUTTON, true);
+        move(window, 200, 200);
+        expect_title(window, status_line(200, 200, 0, 120));
+        session.button(LEFT_BUTTON, false);
+        move(window, 150, 250);
+        expect_title(window, status_line(150, 250, 0, 120));
+    }
+}
+
+// The window manager's close and the end of the session are the normal
+// shutdown.
+TEST_F(WineTest, CloseAndTheSessionsEndEndWithExitCodeZero)
+{
+    for (const char* way : { "close", "end-session" }) {
+        SCOPED_TRACE(way);
+        Window window = start_showing_status();
+        ASSERT_NE(window, None);
+        if (std::string(way) == "close")
+            session.close_window(window);
+        else
+            tell_windows(way);
+        EXPECT_EQ(viewer->wait_exit(30s), 0) << diagnosis();
+        prefix().end_all();
+    }
+}
+
+// Minimised from the taskbar the window hides, and the ticks go on;
+// restored it shows the tiles again at the next tick.
+TEST_F(WineTest, MinimiseAndRestoreFromTheTaskbar)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    tell_windows("minimise");
+    EXPECT_TRUE(session.wait_until([&] { return session.find_viewable([&](Window w) { return w == window; }) == None; }, 10s));
+    std::optional<WindowFacts> hidden = facts_of("MapviewForm");
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->visible);
+    tell_windows("restore");
+    EXPECT_TRUE(session.wait_until([&] { return session.find_viewable([&](Window w) { return w == window; }) != None; }, 10s));
+    EXPECT_TRUE(session.wait_until([&] { return shows_tiles(window, 0, 0); }, 5s)) << diagnosis();
+}
+
+// A folder of the test's own with a copy of the viewer under a name of its
+// choosing, and the tiles given.
+struct ViewerCopy {
+    ViewerCopy(const std::string& folder_name, const std::string& program_name)
+        : folder(fs::temp_directory_path() / ("mapview-wine-" + std::to_string(::getpid())) / fs::path(folder_name))
+        , program(folder / program_name)
+    {
+        fs::create_directories(folder / "images");
+        fs::copy_file(VIEWER, program);
+    }
+    ~ViewerCopy() { fs::remove_all(folder.parent_path()); }
+    void tile(int number, const std::vector<char>& bytes) const
+    {
+        std::ofstream(folder / "images" / (std::to_string(number) + ".bmp"), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void real_tile(int number) const
+    {
+        fs::copy_file(fs::path(VIEWER).parent_path() / "images" / (std::to_string(number) + ".bmp"),
+            folder / "images" / (std::to_string(number) + ".bmp"));
+    }
+    fs::path folder, program;
+};
+
+// A folder named outside ASCII works, and the title comes from the
+// program's file name.
+TEST_F(WineTest, RunsFromAFolderNamedOutsideAsciiUnderTheTitleOfItsName)
+{
+    ViewerCopy copy("Karten \u00fcber \u6587\u5b57", "VIEWER.EXE");
+    for (int tile : { 0, 1, 2 })
+        copy.real_tile(tile);
+    Window window = start_showing_status(copy.program.string());
+    ASSERT_NE(window, None);
+    EXPECT_TRUE(session.wait_until([&] { return shows_tiles(window, 0, 0); }, 5s)) << diagnosis();
+    std::optional<WindowFacts> entry = facts_of("MapviewApplication");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->title, "Viewer");
+}
+
+// A tile that cannot be loaded: the box, captioned with the application
+// title, before the window; after OK the window shows tile 0 everywhere,
+// since the map was never drawn.
+TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
+{
+    const struct {
+        const char* name;
+        std::vector<char> tile1; // empty: no file
+        std::vector<std::string> texts; // Windows' wording, or Wine's
+    } cases[] = {
+        { "missing", {}, { "The system cannot find the file specified.", "File not found." } },
+        { "bad", { 'B', 'M', 0, 0, 0 }, { "Stream read error." } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerCopy copy("tiles", "mapview.exe");
+        copy.real_tile(0);
+        if (!c.tile1.empty())
+            copy.tile(1, c.tile1);
+        viewer = session.launch(wine_program(), prefix().environment(), { copy.program.string() });
+        std::optional<WindowFacts> box;
+        ASSERT_TRUE(session.wait_until(
+            [&] {
+                box = facts_of("#32770");
+                return box && box->visible;
+            },
+            90s))
+            << diagnosis();
+        EXPECT_EQ(box->title, "mapview");
+        std::string path = "Z:" + (copy.folder / "images" / "1.bmp").string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        bool named = false;
+        for (const std::string& text : c.texts) {
+            std::string want = c.tile1.empty() ? "Cannot open file \"" + path + "\". " + text : text;
+            named = named || box->text == want;
+        }
+        EXPECT_TRUE(named) << box->text;
+        // OK, with the box's own key.
+        session.move_pointer(box->client_x + box->client_width / 2, box->client_y + 5);
+        session.key("Return");
+        Window window = session.wait_for_window([&](Window w) { return is_main_window(w); }, 30s);
+        ASSERT_NE(window, None) << diagnosis();
+        EXPECT_TRUE(session.wait_until(
+            [&] {
+                std::vector<std::uint32_t> pixels = session.capture(window, 480, 480);
+                const TilePixels& zero = expected_tiles()[0];
+                for (int y = 0; y < 480; ++y) {
+                    for (int x = 0; x < 480; ++x) {
+                        if (pixels.size() != 480u * 480u || pixels[y * 480 + x] != zero.pixels[(y % 60) * 60 + x % 60])
+                            return false;
+                    }
+                }
+                return true;
+            },
+            5s));
+        viewer.reset();
+        prefix().end_all();
+    }
+}
+
+// At 120 pixels per inch "0" of the form's font is 16 pixels high, and the
+// client area 480 x 16 / 13 = 591 pixels square; the place stays.
+TEST_F(WineTest, ClientAreaScalesWithTheSystemsResolution)
+{
+    const std::string desktop = "HKCU\\Control Panel\\Desktop";
+    ASSERT_EQ(prefix().run("", { "reg", "add", desktop, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "120", "/f" }).exit_code, 0);
+    struct Restore {
+        ~Restore()
+        {
+            prefix().end_all();
+            prefix().run("", { "reg", "delete", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/f" });
+            prefix().end_all();
+        }
+    } restore;
+    prefix().end_all();
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    std::optional<WindowFacts> form = facts_of("MapviewForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->client_width, 591);
+    EXPECT_EQ(form->client_height, 591);
+    EXPECT_EQ(form->left, LEFT);
+    EXPECT_EQ(form->top, TOP);
+}
+
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// A Wine prefix of the tests' own, and the Windows programs run in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wine {
+
+// What a Windows program printed, and how it ended (-1: it did not end in
+// time and was killed; 127: wine itself could not run).
+struct Run {
+    int exit_code = -1;
+    std::string output;
+};
+
+class Prefix {
+public:
+    explicit Prefix(std::string folder);
+
+    const std::string& folder() const { return m_folder; }
+    // The variables under which wine runs a program in this prefix, quiet,
+    // without the .NET and HTML runtimes it would offer to fetch.
+    std::vector<std::string> environment() const;
+    // Makes the prefix where it is not made yet; false when wine cannot.
+    bool make() const;
+    // Runs wine with the arguments on display (":N", or "" for none) and
+    // waits for it, at most timeout_s seconds.
+    Run run(const std::string& display, const std::vector<std::string>& arguments, int timeout_s = 60) const;
+    // Ends every process of this prefix, and waits until they have gone.
+    void end_all() const;
+
+private:
+    std::string shell_command(const std::string& display, const std::vector<std::string>& command) const;
+
+    std::string m_folder;
+};
+
+// The program that wine is.
+std::string wine_program();
+
+}
