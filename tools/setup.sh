@@ -4,6 +4,7 @@
 # machine lacks (Debian 13 or 12):
 #   setup.sh run      what building and running the viewer needs
 #   setup.sh package  that, and what building its Debian package needs
+#   setup.sh windows  what building the Windows packages needs
 #   setup.sh test     all of that, and what the tests and checks need
 #   setup.sh remove   takes away everything set-up installed
 # They come in through a small local package made here, mapview-USE-deps,
@@ -18,7 +19,12 @@ use=${1:-}
 RUN_PACKAGES=(cmake make g++ libx11-dev libxft-dev)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
+# mingw-w64's posix flavour, whose C++ library has threads; NSIS for the
+# installer.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix nsis)
 TEST_PACKAGES=(
+  # The Windows build's tests: GoogleTest's sources, and Wine to run them.
+  googletest wine
   libxtst-dev libxdamage-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox weston xwayland
   clang clang-tidy libclang-rt-dev
   lintian desktop-file-utils appstream
@@ -27,9 +33,13 @@ TEST_PACKAGES=(
 case "$use" in
   run) wanted=("${RUN_PACKAGES[@]}"); purpose="building and running the viewer" ;;
   package) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"); purpose="building its Debian package" ;;
-  test) wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"); purpose="building and running every test" ;;
+  windows) wanted=("${WINDOWS_PACKAGES[@]}"); purpose="building the Windows packages" ;;
+  test)
+    wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+    purpose="building and running every test"
+    ;;
   remove) wanted=(); purpose="removing what set-up installed" ;;
-  *) echo "usage: $0 run|package|test|remove" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|windows|test|remove" >&2; exit 2 ;;
 esac
 metapackage="mapview-$use-deps"
 

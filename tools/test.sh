@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: unit, end-to-end (each in an
 # Xvfb of its own) and soak tests; clang-tidy; a Release build with its unit
-# tests and without BMP Suite; the Debian package and its checks; then the
+# tests and without BMP Suite; the Debian package and its checks; the
+# Windows build, its packages, and its tests under Wine; then the
 # unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a bounded fuzz run. Warnings are errors in every build here. Runs as
 # the user who typed it (set-up asks sudo for apt alone).
@@ -32,6 +33,15 @@ ctest --test-dir build-release --output-on-failure -j"$jobs" -L unit
 step "Debian package"
 bash tools/package.sh
 bash tests/package/check_package.sh build-package/mapview_*_amd64.deb
+
+step "Windows build (mingw-w64) and its packages"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
+cmake --build build-windows -j"$jobs"
+bash tools/package.sh windows
+
+step "Windows tests under Wine"
+bash tests/wine/run_tests.sh build build-windows
 
 step "sanitizers and fuzzing (clang)"
 cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

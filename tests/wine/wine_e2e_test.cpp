@@ -267,3 +267,78 @@ TEST_F(WineTest, ClientAreaScalesWithTheSystemsResolution)
 }
 
 }
+
+namespace {
+
+// The installer the Windows build's packaging made, or "".
+std::string installer_program()
+{
+    if (const char* other = std::getenv("MAPVIEW_INSTALLER"); other && *other)
+        return other;
+    for (const fs::directory_entry& entry : fs::directory_iterator(WINDOWS_BUILD_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("mapview-") && name.ends_with("-setup.exe"))
+            return entry.path().string();
+    }
+    return "";
+}
+
+// Every file and folder of the prefix's drive but its temporary ones.
+std::vector<std::string> files_of(const fs::path& drive)
+{
+    std::vector<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(drive); it != fs::recursive_directory_iterator(); ++it) {
+        std::string path = it->path().string();
+        if (it->path().filename() == "Temp") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        found.push_back(path);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class InstallerTest : public WineViewerTest { };
+
+// A silent install puts the viewer into Program Files with a Start-menu
+// entry and an uninstaller that Windows lists; the installed viewer shows
+// the tiles; the silent uninstall leaves the drive and the list as they
+// were.
+TEST_F(InstallerTest, SilentInstallRunsAndTheUninstallerLeavesNothing)
+{
+    std::string installer = installer_program();
+    if (installer.empty())
+        GTEST_SKIP() << "no installer in " << WINDOWS_BUILD_DIR << " (bash tools/package.sh windows makes it)";
+    const fs::path drive = fs::path(prefix().folder()) / "drive_c";
+    const fs::path folder = drive / "Program Files" / "mapview";
+    const fs::path entry = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "mapview.lnk";
+    const std::string listed = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\mapview";
+    std::vector<std::string> before = files_of(drive);
+
+    ASSERT_EQ(prefix().run(session.display_name(), { installer, "/S" }).exit_code, 0) << diagnosis();
+    prefix().wait_all();
+    for (const char* file : { "mapview.exe", "uninstall.exe", "images/0.bmp", "images/1.bmp", "images/2.bmp" })
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
+    EXPECT_TRUE(fs::exists(entry));
+    wine::Run query = prefix().run(session.display_name(), { "reg", "query", listed });
+    EXPECT_EQ(query.exit_code, 0);
+    EXPECT_NE(query.output.find("mapview"), std::string::npos) << query.output;
+
+    Window window = start_showing_status((folder / "mapview.exe").string());
+    ASSERT_NE(window, None);
+    EXPECT_TRUE(session.wait_until([&] { return cells_seen(session.capture(window, 480, 480), 0, 0).all_tiles(); }, 5s));
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(30s), 0);
+
+    // The uninstaller hands over to a copy of itself and returns at once;
+    // the copy's end is waited for.
+    EXPECT_EQ(prefix().run(session.display_name(), { (folder / "uninstall.exe").string(), "/S" }).exit_code, 0);
+    prefix().wait_all();
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_NE(prefix().run(session.display_name(), { "reg", "query", listed }).exit_code, 0);
+    EXPECT_EQ(files_of(drive), before);
+}
+
+}

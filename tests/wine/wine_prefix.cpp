@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
 
@@ -51,7 +52,7 @@ Prefix::Prefix(std::string folder)
 
 std::vector<std::string> Prefix::environment() const
 {
-    return { "WINEPREFIX=" + m_folder, "WINEARCH=win64", "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=" };
+    return { "WINEPREFIX=" + m_folder, "WINEARCH=win64", std::string("WINEDEBUG=") + (std::getenv("MAPVIEW_WINEDEBUG") ? std::getenv("MAPVIEW_WINEDEBUG") : "-all"), "WINEDLLOVERRIDES=mscoree,mshtml=" };
 }
 
 std::string Prefix::shell_command(const std::string& display, const std::vector<std::string>& command) const
@@ -85,5 +86,7 @@ void Prefix::end_all() const
     capture(shell_command("", { "wineserver", "-k" }) + " 2>/dev/null");
     capture(shell_command("", { "wineserver", "-w" }) + " 2>/dev/null");
 }
+
+void Prefix::wait_all() const { capture("timeout 120 " + shell_command("", { "wineserver", "-w" }) + " 2>/dev/null"); }
 
 }

@@ -19,16 +19,21 @@ public:
     explicit Prefix(std::string folder);
 
     const std::string& folder() const { return m_folder; }
-    // The variables under which wine runs a program in this prefix, quiet,
-    // without the .NET and HTML runtimes it would offer to fetch.
+    // The variables under which wine runs a program in this prefix, quiet
+    // (MAPVIEW_WINEDEBUG, as WINEDEBUG, lets Wine speak), without the .NET
+    // and HTML runtimes it would offer to fetch.
     std::vector<std::string> environment() const;
     // Makes the prefix where it is not made yet; false when wine cannot.
     bool make() const;
     // Runs wine with the arguments on display (":N", or "" for none) and
-    // waits for it, at most timeout_s seconds.
+    // waits for it, at most timeout_s seconds. The first program of a
+    // prefix's session fixes its display for every later one: a session
+    // begun without one makes no windows.
     Run run(const std::string& display, const std::vector<std::string>& arguments, int timeout_s = 60) const;
     // Ends every process of this prefix, and waits until they have gone.
     void end_all() const;
+    // Waits until every process of this prefix has ended by itself.
+    void wait_all() const;
 
 private:
     std::string shell_command(const std::string& display, const std::vector<std::string>& command) const;

@@ -109,8 +109,13 @@ protected:
         m_class = std::filesystem::path(program).filename().string();
         std::transform(m_class.begin(), m_class.end(), m_class.begin(), [](unsigned char c) { return std::tolower(c); });
         viewer = session.launch(wine_program(), prefix().environment(), { program });
-        Window window = session.wait_for_window(
-            [&](Window w) { return is_main_window(w); }, std::chrono::seconds(90));
+        Window window = None;
+        session.wait_until(
+            [&] {
+                window = session.find_viewable([&](Window w) { return is_main_window(w); });
+                return window != None || !viewer->running();
+            },
+            90s);
         if (window == None)
             ADD_FAILURE() << "the main window did not show: " << diagnosis();
         return window;
