@@ -9,7 +9,11 @@
 set -euo pipefail
 build=$(realpath "$1")
 windows_build=$(realpath "$2")
-export WINEPREFIX="$build/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# As wine_prefix.cpp runs it: quiet, without the runtimes it would offer to
+# fetch, and without touching the user's own desktop menu and file types.
+export WINEPREFIX="$build/wine-prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME="$WINEPREFIX/xdg/data" XDG_CONFIG_HOME="$WINEPREFIX/xdg/config"
 # No display here: the unit tests open no window, and a prefix's session
 # begun on a display would outlive it.
 unset DISPLAY

@@ -52,7 +52,10 @@ Prefix::Prefix(std::string folder)
 
 std::vector<std::string> Prefix::environment() const
 {
-    return { "WINEPREFIX=" + m_folder, "WINEARCH=win64", std::string("WINEDEBUG=") + (std::getenv("MAPVIEW_WINEDEBUG") ? std::getenv("MAPVIEW_WINEDEBUG") : "-all"), "WINEDLLOVERRIDES=mscoree,mshtml=" };
+    const char* debug = std::getenv("MAPVIEW_WINEDEBUG");
+    return { "WINEPREFIX=" + m_folder, "WINEARCH=win64", std::string("WINEDEBUG=") + (debug ? debug : "-all"),
+        "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "XDG_DATA_HOME=" + m_folder + "/xdg/data",
+        "XDG_CONFIG_HOME=" + m_folder + "/xdg/config" };
 }
 
 std::string Prefix::shell_command(const std::string& display, const std::vector<std::string>& command) const

@@ -21,7 +21,9 @@ public:
     const std::string& folder() const { return m_folder; }
     // The variables under which wine runs a program in this prefix, quiet
     // (MAPVIEW_WINEDEBUG, as WINEDEBUG, lets Wine speak), without the .NET
-    // and HTML runtimes it would offer to fetch.
+    // and HTML runtimes it would offer to fetch, and without copying Start-
+    // menu entries or file types into the user's own desktop (the menu
+    // builder is off, and the desktop's folders are the prefix's own).
     std::vector<std::string> environment() const;
     // Makes the prefix where it is not made yet; false when wine cannot.
     bool make() const;
