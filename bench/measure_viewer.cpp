@@ -5,9 +5,15 @@
 // tick of the program and of the X server, the time from exec to the first
 // status-line title and the peak resident memory: the median of each, and
 // the median of the rounds' ratios viewer / floor with their range. One
-// run of each cannot tell a 1.2 x difference on a noisy machine.
+// run of each cannot tell a 1.2 x difference on a noisy machine. Where the
+// Windows build has been made (bash tools/package.sh windows) and Wine is
+// installed, the Windows build under Wine runs in each round too, for
+// information: its process alone (Wine's server and helper processes not
+// counted), with a Wine session started afresh on each run's Xvfb, as a
+// user's first start meets it.
 #include "median.h"
 #include "status_line.h"
+#include "wine_prefix.h"
 #include "x_session.h"
 
 #include <algorithm>
@@ -15,6 +21,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -47,13 +54,18 @@ double cpu_seconds(pid_t pid)
     return total_ns / 1e9;
 }
 
-Measurement measure(const std::string& program, int ticks)
+// Runs the program, under Wine when a prefix is given.
+Measurement measure(const std::string& program, int ticks, const wine::Prefix* prefix = nullptr)
 {
     e2e::XSession session;
     Measurement result;
+    if (prefix)
+        prefix->end_all();
     Clock::time_point start = Clock::now();
-    std::unique_ptr<e2e::ChildProcess> child = session.launch(program);
-    Window window = session.wait_for_window([&](Window w) { return e2e::is_status_line(session.title(w)); }, 20s);
+    std::unique_ptr<e2e::ChildProcess> child = prefix
+        ? session.launch(wine::wine_program(), prefix->environment(), { program })
+        : session.launch(program);
+    Window window = session.wait_for_window([&](Window w) { return e2e::is_status_line(session.title(w)); }, 90s);
     if (window == None) {
         std::fprintf(stderr, "measure-viewer: %s showed no status line\n", program.c_str());
         std::exit(1);
@@ -65,7 +77,23 @@ Measurement measure(const std::string& program, int ticks)
     result.cpu_per_tick_ms = (cpu_seconds(child->pid()) - cpu_before) * 1000 / ticks;
     result.server_cpu_per_tick_ms = (cpu_seconds(session.server_pid()) - server_before) * 1000 / ticks;
     result.peak_rss_kib = static_cast<double>(child->status_field("VmHWM"));
+    if (prefix) {
+        child.reset();
+        prefix->end_all();
+    }
     return result;
+}
+
+// The Windows build and a prefix to run it in, where both can be had.
+std::optional<wine::Prefix> windows_prefix()
+{
+    std::optional<wine::Prefix> prefix;
+    if (std::filesystem::exists(WINDOWS_VIEWER_PROGRAM) && std::filesystem::exists(wine::wine_program())) {
+        prefix.emplace(WINE_PREFIX_DIR);
+        if (!prefix->make())
+            prefix.reset();
+    }
+    return prefix;
 }
 
 using bench::median;
@@ -74,19 +102,28 @@ using bench::median;
 struct Series {
     const char* name;
     double Measurement::*field;
-    std::vector<double> viewer, floor, ratios;
+    std::vector<double> viewer, floor, ratios, windows, windows_ratios;
 
-    void add(const Measurement& v, const Measurement& f)
+    void add(const Measurement& v, const Measurement& f, const std::optional<Measurement>& w)
     {
         viewer.push_back(v.*field);
         floor.push_back(f.*field);
         ratios.push_back(f.*field > 0 ? v.*field / (f.*field) : 0.0);
+        if (w) {
+            windows.push_back(*w.*field);
+            windows_ratios.push_back(f.*field > 0 ? *w.*field / (f.*field) : 0.0);
+        }
     }
     void print() const
     {
         auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-        std::printf("| %-30s | %10.3f | %10.3f | %5.2f (%4.2f-%4.2f) |\n", name, median(viewer), median(floor),
+        std::printf("| %-30s | %10.3f | %10.3f | %5.2f (%4.2f-%4.2f) |", name, median(viewer), median(floor),
             median(ratios), *low, *high);
+        if (!windows.empty()) {
+            auto [w_low, w_high] = std::minmax_element(windows_ratios.begin(), windows_ratios.end());
+            std::printf(" %10.3f | %5.2f (%4.2f-%4.2f) |", median(windows), median(windows_ratios), *w_low, *w_high);
+        }
+        std::printf("\n");
     }
 };
 
@@ -101,26 +138,36 @@ int main(int argc, char** argv)
         return 2;
     }
     Series series[] = {
-        { "CPU per tick (ms)", &Measurement::cpu_per_tick_ms, {}, {}, {} },
-        { "X server CPU per tick (ms)", &Measurement::server_cpu_per_tick_ms, {}, {}, {} },
-        { "exec to first title (ms)", &Measurement::startup_ms, {}, {}, {} },
-        { "peak resident memory (KiB)", &Measurement::peak_rss_kib, {}, {}, {} },
+        { "CPU per tick (ms)", &Measurement::cpu_per_tick_ms, {}, {}, {}, {}, {} },
+        { "X server CPU per tick (ms)", &Measurement::server_cpu_per_tick_ms, {}, {}, {}, {}, {} },
+        { "exec to first title (ms)", &Measurement::startup_ms, {}, {}, {}, {}, {} },
+        { "peak resident memory (KiB)", &Measurement::peak_rss_kib, {}, {}, {}, {}, {} },
     };
+    std::optional<wine::Prefix> prefix = windows_prefix();
     for (int round = 0; round < rounds; ++round) {
         Measurement viewer, floor;
+        std::optional<Measurement> windows;
         if (round % 2 == 0) {
             viewer = measure(VIEWER_PROGRAM, ticks);
             floor = measure(FLOOR_PROGRAM, ticks);
+            if (prefix)
+                windows = measure(WINDOWS_VIEWER_PROGRAM, ticks, &*prefix);
         } else {
+            if (prefix)
+                windows = measure(WINDOWS_VIEWER_PROGRAM, ticks, &*prefix);
             floor = measure(FLOOR_PROGRAM, ticks);
             viewer = measure(VIEWER_PROGRAM, ticks);
         }
         for (Series& s : series)
-            s.add(viewer, floor);
+            s.add(viewer, floor, windows);
     }
-    std::printf("%d rounds of %d ticks; ratio viewer / floor: median (lowest-highest)\n\n", rounds, ticks);
-    std::printf("| %-30s | %10s | %10s | %-18s |\n", "measure (median)", "viewer", "floor", "ratio");
-    std::printf("|---|---|---|---|\n");
+    std::printf("%d rounds of %d ticks; ratio to the floor: median (lowest-highest)\n", rounds, ticks);
+    if (!prefix)
+        std::printf("(no Windows build at %s, or no Wine: bash tools/package.sh windows makes it)\n",
+            WINDOWS_VIEWER_PROGRAM);
+    std::printf("\n| %-30s | %10s | %10s | %-18s |%s\n", "measure (median)", "viewer", "floor", "ratio",
+        prefix ? " Windows build under Wine | ratio |" : "");
+    std::printf(prefix ? "|---|---|---|---|---|---|\n" : "|---|---|---|---|\n");
     for (const Series& s : series)
         s.print();
     return 0;
