@@ -9,6 +9,7 @@
 #include "operating_system.h"
 #include "window_system.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -90,13 +91,20 @@ void TApplication::CreateForm(Form*& Reference)
     open_window_system();
     void* memory = ::operator new(sizeof(Form));
     Reference = static_cast<Form*>(memory);
-    Form* form;
+    Form* form = nullptr;
+    std::exception_ptr failure;
     try {
         form = new (memory) Form(this);
     } catch (...) {
+        failure = std::current_exception();
+    }
+    // Thrown anew rather than rethrown from the handler: mingw-w64's
+    // unwinder ends a rethrown failure that nothing catches without the
+    // terminate handler, and so without the last-resort report.
+    if (failure) {
         ::operator delete(memory);
         Reference = nullptr;
-        throw;
+        std::rethrow_exception(failure);
     }
     form->DoCreate();
     if (!MainForm)

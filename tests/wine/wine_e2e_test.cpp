@@ -6,6 +6,7 @@
 #include "wine_viewer.h"
 
 #include <fstream>
+#include <regex>
 
 namespace {
 
@@ -339,6 +340,43 @@ TEST_F(InstallerTest, SilentInstallRunsAndTheUninstallerLeavesNothing)
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_NE(prefix().run(session.display_name(), { "reg", "query", listed }).exit_code, 0);
     EXPECT_EQ(files_of(drive), before);
+}
+
+}
+
+namespace {
+
+// A failure before the window exists: the last-resort box, captioned
+// "Application Error", names the failure's kind, the module and the
+// address in its image; after OK the program ends with exit code 1 and no
+// window was ever shown.
+TEST_F(WineTest, TimerThatCannotStartEndsInTheLastResortBox)
+{
+    if (!fs::exists(FAULTY_WINDOWS_PROGRAM))
+        GTEST_SKIP() << "no " << FAULTY_WINDOWS_PROGRAM;
+    viewer = session.launch(wine_program(), [] {
+        std::vector<std::string> environment = prefix().environment();
+        environment.push_back("MAPVIEW_FAULT=timer");
+        return environment;
+    }(), { FAULTY_WINDOWS_PROGRAM });
+    std::optional<WindowFacts> box;
+    ASSERT_TRUE(session.wait_until(
+        [&] {
+            box = facts_of("#32770");
+            return box && box->visible;
+        },
+        90s))
+        << diagnosis();
+    EXPECT_EQ(box->title, "Application Error");
+    static const std::regex TEXT("Exception EReadError in module mapview-faulty\\.exe at ([0-9A-F]{8})\\.\\\\r\\\\n"
+                                 "Error reading Timer1\\.OnTimer: Not enough timers available\\.\\\\r\\\\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(box->text, match, TEXT)) << box->text;
+    EXPECT_NE(match[1].str(), "00000000");
+    EXPECT_FALSE(facts_of("MapviewForm").value_or(WindowFacts {}).visible);
+    session.move_pointer(box->client_x + box->client_width / 2, box->client_y + 5);
+    session.key("Return");
+    EXPECT_EQ(viewer->wait_exit(30s), 1) << diagnosis();
 }
 
 }
