@@ -202,14 +202,8 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
         if (!c.tile1.empty())
             copy.tile(1, c.tile1);
         viewer = session.launch(wine_program(), prefix().environment(), { copy.program.string() });
-        std::optional<WindowFacts> box;
-        ASSERT_TRUE(session.wait_until(
-            [&] {
-                box = facts_of("#32770");
-                return box && box->visible;
-            },
-            90s))
-            << diagnosis();
+        std::optional<WindowFacts> box = wait_for_box();
+        ASSERT_TRUE(box) << diagnosis();
         EXPECT_EQ(box->title, "mapview");
         std::string path = "Z:" + (copy.folder / "images" / "1.bmp").string();
         std::replace(path.begin(), path.end(), '/', '\\');
@@ -219,9 +213,7 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
             named = named || box->text == want;
         }
         EXPECT_TRUE(named) << box->text;
-        // OK, with the box's own key.
-        session.move_pointer(box->client_x + box->client_width / 2, box->client_y + 5);
-        session.key("Return");
+        dismiss(*box);
         Window window = session.wait_for_window([&](Window w) { return is_main_window(w); }, 30s);
         ASSERT_NE(window, None) << diagnosis();
         EXPECT_TRUE(session.wait_until(
@@ -359,14 +351,8 @@ TEST_F(WineTest, TimerThatCannotStartEndsInTheLastResortBox)
         environment.push_back("MAPVIEW_FAULT=timer");
         return environment;
     }(), { FAULTY_WINDOWS_PROGRAM });
-    std::optional<WindowFacts> box;
-    ASSERT_TRUE(session.wait_until(
-        [&] {
-            box = facts_of("#32770");
-            return box && box->visible;
-        },
-        90s))
-        << diagnosis();
+    std::optional<WindowFacts> box = wait_for_box();
+    ASSERT_TRUE(box) << diagnosis();
     EXPECT_EQ(box->title, "Application Error");
     static const std::regex TEXT("Exception EReadError in module mapview-faulty\\.exe at ([0-9A-F]{8})\\.\\\\r\\\\n"
                                  "Error reading Timer1\\.OnTimer: Not enough timers available\\.\\\\r\\\\n");
@@ -374,8 +360,7 @@ TEST_F(WineTest, TimerThatCannotStartEndsInTheLastResortBox)
     ASSERT_TRUE(std::regex_match(box->text, match, TEXT)) << box->text;
     EXPECT_NE(match[1].str(), "00000000");
     EXPECT_FALSE(facts_of("MapviewForm").value_or(WindowFacts {}).visible);
-    session.move_pointer(box->client_x + box->client_width / 2, box->client_y + 5);
-    session.key("Return");
+    dismiss(*box);
     EXPECT_EQ(viewer->wait_exit(30s), 1) << diagnosis();
 }
 

@@ -148,6 +148,25 @@ protected:
         }
         return std::nullopt;
     }
+    // The message box once Windows shows it; nothing when none shows, or
+    // the viewer ends first.
+    std::optional<WindowFacts> wait_for_box()
+    {
+        std::optional<WindowFacts> box;
+        session.wait_until(
+            [&] {
+                box = facts_of("#32770");
+                return (box && box->visible) || !viewer->running();
+            },
+            90s);
+        return box && box->visible ? box : std::nullopt;
+    }
+    // OK, with the box's own key.
+    void dismiss(const WindowFacts& box)
+    {
+        session.move_pointer(box.client_x + box.client_width / 2, box.client_y + 5);
+        session.key("Return");
+    }
     void tell_windows(const std::string& command)
     {
         EXPECT_EQ(prefix().run(session.display_name(), { window_facts_program(), command }).exit_code, 0) << command;
