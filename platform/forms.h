@@ -81,6 +81,7 @@ public:
     // Runs OnCreate; a failure is reported and creation goes on.
     void DoCreate();
     void close_requested() override;
+    void capture_lost() override { m_router.cancel_capture(); }
     // The form as the dispatch sees it, which the application compares.
     platform::DispatchedForm& dispatched() { return *this; }
 

@@ -46,6 +46,10 @@ public:
     virtual void pointer_input(const PointerInput& input) = 0;
     // The user asked to close the window (its close button, the taskbar).
     virtual void close_requested() = 0;
+    // The system ended the window's pointer capture otherwise than by the
+    // left release (another window took the pointer): no release is
+    // reported for it.
+    virtual void capture_lost() = 0;
 
 protected:
     ~WindowEvents() = default;

@@ -183,6 +183,11 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM w, LPARAM l)
     case WM_CLOSE:
         m_events.close_requested();
         return 0;
+    case WM_CAPTURECHANGED:
+        // Taken by another window; the form's own release lets go first.
+        if (reinterpret_cast<HWND>(l) != m_window)
+            m_events.capture_lost();
+        return 0;
     default:
         return DefWindowProcW(m_window, message, w, l);
     }

@@ -26,6 +26,18 @@ TEST_F(FormEventsTest, LeftDragOutsideReachesTheHandlersUntilTheRelease)
     EXPECT_EQ(Dragging, 0);
 }
 
+// A capture that another window takes ends with no release: moves and the
+// release outside the window no longer reach the handlers.
+TEST_F(FormEventsTest, CaptureTakenByAnotherWindowEndsWithoutARelease)
+{
+    input(PointerAction::Press, PhysicalButton::Left, 100, 100);
+    Form1->capture_lost();
+    input(PointerAction::Move, PhysicalButton::Other, 600, 100);
+    input(PointerAction::Release, PhysicalButton::Left, 600, 100);
+    EXPECT_EQ(Dragging, 1);
+    EXPECT_EQ(StarX, 100);
+}
+
 // An error box during a left drag ends the capture with no release: the
 // drag goes on, and the release outside the window no longer arrives.
 TEST_F(FormEventsTest, ErrorBoxEndsTheCaptureWithoutARelease)

@@ -205,6 +205,16 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
         std::optional<WindowFacts> box = wait_for_box();
         ASSERT_TRUE(box) << diagnosis();
         EXPECT_EQ(box->title, "mapview");
+        // The ticks go on inside the box's loop: the hidden window's title
+        // is the status line before the window has ever been shown.
+        std::optional<WindowFacts> form;
+        EXPECT_TRUE(session.wait_until(
+            [&] {
+                form = facts_of("MapviewForm");
+                return form && is_status_line(form->title);
+            },
+            10s));
+        EXPECT_FALSE(form && form->visible);
         std::string path = "Z:" + (copy.folder / "images" / "1.bmp").string();
         std::replace(path.begin(), path.end(), '/', '\\');
         bool named = false;
