@@ -8,8 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+// Built from GoogleTest's sources with the Windows build, mock's matchers too.
+#include <gmock/gmock.h>
+#endif
 #include <optional>
 #ifdef _WIN32
 #include <process.h>

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "runtime_operations.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+// Built from GoogleTest's sources with the Windows build, mock's matchers too.
+#include <gmock/gmock.h>
+#endif
 #include <string>
 #include <vector>
 
