@@ -34,14 +34,17 @@ step "Debian package"
 bash tools/package.sh
 bash tests/package/check_package.sh build-package/mapview_*_amd64.deb
 
-step "Windows build (mingw-w64) and its packages"
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
-cmake --build build-windows -j"$jobs"
-bash tools/package.sh windows
+# MAPVIEW_TEST_WINDOWS=0 leaves the Windows part out (about 5 minutes).
+if [ "${MAPVIEW_TEST_WINDOWS:-1}" != 0 ]; then
+  step "Windows build (mingw-w64) and its packages"
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
+  cmake --build build-windows -j"$jobs"
+  bash tools/package.sh windows
 
-step "Windows tests under Wine"
-bash tests/wine/run_tests.sh build build-windows
+  step "Windows tests under Wine"
+  bash tests/wine/run_tests.sh build build-windows
+fi
 
 step "sanitizers and fuzzing (clang)"
 cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
