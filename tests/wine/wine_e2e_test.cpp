@@ -147,7 +147,7 @@ TEST_F(WineTest, MinimiseAndRestoreFromTheTaskbar)
 // choosing, and the tiles given.
 struct ViewerCopy {
     ViewerCopy(const std::string& folder_name, const std::string& program_name)
-        : folder(fs::temp_directory_path() / ("mapview-wine-" + std::to_string(::getpid())) / fs::path(folder_name))
+        : folder(fs::temp_directory_path() / std::string("mapview-wine-").append(std::to_string(::getpid())) / fs::path(folder_name))
         , program(folder / program_name)
     {
         fs::create_directories(folder / "images");

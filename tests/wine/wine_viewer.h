@@ -180,12 +180,15 @@ protected:
             return "the X server has died (not the program's fault)";
         if (viewer && !viewer->running()) {
             std::optional<int> code = viewer->wait_exit(0ms);
-            return "wine ended with exit code " + std::to_string(code.value_or(-1)) + " before the window showed";
+            return std::string("wine ended with exit code ")
+                .append(std::to_string(code.value_or(-1)))
+                .append(" before the window showed");
         }
         wine::Run run = prefix().run(session.display_name(), { window_facts_program() }, 30);
         if (run.exit_code != 0)
-            return "Wine no longer runs programs in this session (window_facts: exit code "
-                + std::to_string(run.exit_code) + "; not the program's fault)";
+            return std::string("Wine no longer runs programs in this session (window_facts: exit code ")
+                .append(std::to_string(run.exit_code))
+                .append("; not the program's fault)");
         return "Windows says of the viewer's windows:\n" + run.output;
     }
 

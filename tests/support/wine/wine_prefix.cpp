@@ -53,18 +53,39 @@ Prefix::Prefix(std::string folder)
 std::vector<std::string> Prefix::environment() const
 {
     const char* debug = std::getenv("MAPVIEW_WINEDEBUG");
-    return { "WINEPREFIX=" + m_folder, "WINEARCH=win64", std::string("WINEDEBUG=") + (debug ? debug : "-all"),
-        "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "XDG_DATA_HOME=" + m_folder + "/xdg/data",
-        "XDG_CONFIG_HOME=" + m_folder + "/xdg/config" };
+    auto variable = [](const char* name, const std::string& value) { return std::string(name).append(value); };
+    return { variable("WINEPREFIX=", m_folder), "WINEARCH=win64", variable("WINEDEBUG=", debug ? debug : "-all"),
+        "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", variable("XDG_DATA_HOME=", m_folder + "/xdg/data"),
+        variable("XDG_CONFIG_HOME=", m_folder + "/xdg/config") };
 }
 
-std::string Prefix::shell_command(const std::string& display, const std::vector<std::string>& command) const
+std::string Prefix::shell_command(const std::string& display, const std::vector<std::string>& command,
+    int timeout_s) const
 {
-    std::string line = display.empty() ? "env -u DISPLAY" : "env DISPLAY=" + quoted(display);
+    // Built by appending: g++ 12 at -O3 takes "literal" + string for an
+    // overlapping copy.
+    std::vector<std::string> words;
+    if (timeout_s > 0) {
+        words.emplace_back("timeout");
+        words.push_back(std::to_string(timeout_s));
+    }
+    words.emplace_back("env");
+    if (display.empty()) {
+        words.emplace_back("-u");
+        words.emplace_back("DISPLAY");
+    } else {
+        words.push_back("DISPLAY=");
+        words.back().append(display);
+    }
     for (const std::string& variable : environment())
-        line += " " + quoted(variable);
-    for (const std::string& word : command)
-        line += " " + quoted(word);
+        words.push_back(variable);
+    words.insert(words.end(), command.begin(), command.end());
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty())
+            line += ' ';
+        line += quoted(word);
+    }
     return line;
 }
 
@@ -72,7 +93,7 @@ bool Prefix::make() const
 {
     if (std::filesystem::exists(std::filesystem::path(m_folder) / "system.reg"))
         return true;
-    Run booted = capture("timeout 300 " + shell_command("", { wine_program(), "wineboot", "--init" }) + " 2>&1");
+    Run booted = capture(shell_command("", { wine_program(), "wineboot", "--init" }, 300).append(" 2>&1"));
     end_all();
     return booted.exit_code == 0 && std::filesystem::exists(std::filesystem::path(m_folder) / "system.reg");
 }
@@ -81,15 +102,15 @@ Run Prefix::run(const std::string& display, const std::vector<std::string>& argu
 {
     std::vector<std::string> command { wine_program() };
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return capture("timeout " + std::to_string(timeout_s) + " " + shell_command(display, command) + " 2>/dev/null");
+    return capture(shell_command(display, command, timeout_s).append(" 2>/dev/null"));
 }
 
 void Prefix::end_all() const
 {
-    capture(shell_command("", { "wineserver", "-k" }) + " 2>/dev/null");
-    capture(shell_command("", { "wineserver", "-w" }) + " 2>/dev/null");
+    capture(shell_command("", { "wineserver", "-k" }).append(" 2>/dev/null"));
+    capture(shell_command("", { "wineserver", "-w" }).append(" 2>/dev/null"));
 }
 
-void Prefix::wait_all() const { capture("timeout 120 " + shell_command("", { "wineserver", "-w" }) + " 2>/dev/null"); }
+void Prefix::wait_all() const { capture(shell_command("", { "wineserver", "-w" }, 120).append(" 2>/dev/null")); }
 
 }

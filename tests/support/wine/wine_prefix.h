@@ -38,7 +38,10 @@ public:
     void wait_all() const;
 
 private:
-    std::string shell_command(const std::string& display, const std::vector<std::string>& command) const;
+    // The command under this prefix's variables on display, its words
+    // quoted for the shell, ended after timeout_s seconds when not 0.
+    std::string shell_command(const std::string& display, const std::vector<std::string>& command,
+        int timeout_s = 0) const;
 
     std::string m_folder;
 };
