@@ -76,5 +76,8 @@ Section "Uninstall"
   Delete "$INSTDIR\mapview.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The user's programs folder, where this made it and nothing else is in it.
+  StrCmp $MultiUser.InstallMode CurrentUser 0 +2
+    RMDir "$INSTDIR\.."
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

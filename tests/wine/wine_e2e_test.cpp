@@ -302,46 +302,87 @@ std::vector<std::string> files_of(const fs::path& drive)
     return found;
 }
 
-class InstallerTest : public WineViewerTest { };
+class InstallerTest : public WineViewerTest {
+protected:
+    // A value of the uninstaller's entry where Windows lists installed
+    // programs, read with Wine's reg; "" when there is none.
+    std::string listed_value(const std::string& key, const std::string& name)
+    {
+        wine::Run query = prefix().run(session.display_name(), { "reg", "query", key, "/v", name });
+        std::size_t type = query.output.find("REG_SZ");
+        if (query.exit_code != 0 || type == std::string::npos)
+            return "";
+        std::string value = query.output.substr(query.output.find_first_not_of(' ', type + 6));
+        return value.substr(0, value.find_first_of("\r\n"));
+    }
+    // A path on the prefix's drive C:, as Linux sees it.
+    fs::path on_drive(std::string windows_path)
+    {
+        std::replace(windows_path.begin(), windows_path.end(), '\\', '/');
+        return fs::path(prefix().folder()) / "drive_c" / windows_path.substr(3);
+    }
+};
 
-// A silent install puts the viewer into Program Files with a Start-menu
-// entry and an uninstaller that Windows lists; the installed viewer shows
-// the tiles; the silent uninstall leaves the drive and the list as they
-// were.
+// A silent install for all users puts the viewer into Program Files, for
+// the user alone into their own programs folder; each with a Start-menu
+// entry and an uninstaller that Windows lists, under the machine's or the
+// user's key. The installed viewer shows the tiles; the listed silent
+// uninstall leaves the drive and the list as they were.
 TEST_F(InstallerTest, SilentInstallRunsAndTheUninstallerLeavesNothing)
 {
     std::string installer = installer_program();
     if (installer.empty())
         GTEST_SKIP() << "no installer in " << WINDOWS_BUILD_DIR << " (bash tools/package.sh windows makes it)";
     const fs::path drive = fs::path(prefix().folder()) / "drive_c";
-    const fs::path folder = drive / "Program Files" / "mapview";
-    const fs::path entry = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "mapview.lnk";
-    const std::string listed = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\mapview";
-    std::vector<std::string> before = files_of(drive);
+    const struct {
+        const char* mode;
+        const char* root; // of the key Windows lists installed programs under
+        const char* folder; // the installed folder's start
+    } cases[] = {
+        { "/AllUsers", "HKLM", "C:\\Program Files\\" },
+        { "/CurrentUser", "HKCU", "C:\\users\\" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string listed = std::string(c.root) + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\mapview";
+        std::vector<std::string> before = files_of(drive);
+        ASSERT_EQ(prefix().run(session.display_name(), { installer, "/S", c.mode }).exit_code, 0) << diagnosis();
+        prefix().wait_all();
 
-    ASSERT_EQ(prefix().run(session.display_name(), { installer, "/S" }).exit_code, 0) << diagnosis();
-    prefix().wait_all();
-    for (const char* file : { "mapview.exe", "uninstall.exe", "images/0.bmp", "images/1.bmp", "images/2.bmp" })
-        EXPECT_TRUE(fs::exists(folder / file)) << file;
-    EXPECT_TRUE(fs::exists(entry));
-    wine::Run query = prefix().run(session.display_name(), { "reg", "query", listed });
-    EXPECT_EQ(query.exit_code, 0);
-    EXPECT_NE(query.output.find("mapview"), std::string::npos) << query.output;
+        std::string location = listed_value(listed, "InstallLocation");
+        EXPECT_TRUE(location.starts_with(c.folder)) << location;
+        EXPECT_EQ(listed_value(listed, "DisplayName"), "mapview");
+        ASSERT_FALSE(location.empty());
+        fs::path folder = on_drive(location);
+        for (const char* file : { "mapview.exe", "uninstall.exe", "images/0.bmp", "images/1.bmp", "images/2.bmp" })
+            EXPECT_TRUE(fs::exists(folder / file)) << file;
+        std::vector<std::string> after = files_of(drive);
+        EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                      [](const std::string& path) { return path.ends_with("/Start Menu/Programs/mapview.lnk"); }),
+            1);
 
-    Window window = start_showing_status((folder / "mapview.exe").string());
-    ASSERT_NE(window, None);
-    EXPECT_TRUE(session.wait_until([&] { return cells_seen(session.capture(window, 480, 480), 0, 0).all_tiles(); }, 5s));
-    session.close_window(window);
-    EXPECT_EQ(viewer->wait_exit(30s), 0);
+        Window window = start_showing_status((folder / "mapview.exe").string());
+        ASSERT_NE(window, None);
+        EXPECT_TRUE(
+            session.wait_until([&] { return cells_seen(session.capture(window, 480, 480), 0, 0).all_tiles(); }, 5s));
+        session.close_window(window);
+        EXPECT_EQ(viewer->wait_exit(30s), 0);
 
-    // The uninstaller hands over to a copy of itself and returns at once;
-    // the copy's end is waited for.
-    EXPECT_EQ(prefix().run(session.display_name(), { (folder / "uninstall.exe").string(), "/S" }).exit_code, 0);
-    prefix().wait_all();
-    EXPECT_FALSE(fs::exists(folder));
-    EXPECT_FALSE(fs::exists(entry));
-    EXPECT_NE(prefix().run(session.display_name(), { "reg", "query", listed }).exit_code, 0);
-    EXPECT_EQ(files_of(drive), before);
+        // As Windows runs it: the listed quiet uninstall, which hands over
+        // to a copy of itself and returns at once; the copy's end is
+        // waited for.
+        std::string quiet = listed_value(listed, "QuietUninstallString");
+        EXPECT_EQ(quiet, "\"" + location + "\\uninstall.exe\" " + std::string(c.mode) + " /S");
+        EXPECT_EQ(
+            prefix().run(session.display_name(), { location + "\\uninstall.exe", c.mode, "/S" }).exit_code, 0);
+        prefix().wait_all();
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_EQ(listed_value(listed, "DisplayName"), "");
+        std::vector<std::string> left = files_of(drive), added;
+        std::set_difference(left.begin(), left.end(), before.begin(), before.end(), std::back_inserter(added));
+        EXPECT_EQ(added, std::vector<std::string> {});
+        EXPECT_EQ(left.size(), before.size());
+    }
 }
 
 }
