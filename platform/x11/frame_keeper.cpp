@@ -13,6 +13,9 @@ namespace {
 constexpr double FIRST_RECHECK_SECONDS = 0.1;
 constexpr double LONGEST_RECHECK_SECONDS = 1.6;
 constexpr int LOOKS_THAT_SETTLE = 3;
+// The place is looked at for about 8 seconds at most, with the same
+// backoff, before it is left to the user as it is.
+constexpr int PLACE_LOOKS = 8;
 
 }
 
@@ -32,6 +35,8 @@ void FrameKeeper::stop()
 {
     m_loop.cancel(m_recheck);
     m_recheck = 0;
+    m_loop.cancel(m_place_check);
+    m_place_check = 0;
     m_window = None;
 }
 
@@ -90,8 +95,40 @@ void FrameKeeper::place_frame()
         m_frame_offset = offset;
         XMoveWindow(m_x.display, m_window, m_left + offset.left, m_top + offset.top);
     }
-    // Once the frame is seen, the place is the user's to change.
-    m_frame_settled = shown.has_value();
+    // Once the frame is seen, its place is looked at until it is there.
+    if (shown && m_place_check == 0) {
+        m_place_check_seconds = FIRST_RECHECK_SECONDS;
+        m_place_check = call_after(m_place_check_seconds, [this] { recheck_place(); });
+    }
+}
+
+// A window manager may drop the move that places the frame, as it drops
+// other requests about a window before the desktop shows it (weston 14 on
+// a busy machine). So the place is looked at again, and asked for again,
+// until the frame has been seen there; from then on, or once the looks
+// run out, the place is the user's to change.
+void FrameKeeper::recheck_place()
+{
+    m_place_check = 0;
+    if (m_window == None || m_frame_settled)
+        return;
+    if (client_at_its_place() || ++m_place_looks >= PLACE_LOOKS) {
+        m_frame_settled = true;
+        return;
+    }
+    XPoint place = client_place();
+    XMoveWindow(m_x.display, m_window, place.x, place.y);
+    m_place_check_seconds = std::min(2 * m_place_check_seconds, LONGEST_RECHECK_SECONDS);
+    m_place_check = call_after(m_place_check_seconds, [this] { recheck_place(); });
+}
+
+bool FrameKeeper::client_at_its_place() const
+{
+    int x = 0, y = 0;
+    Window child = None;
+    XPoint place = client_place();
+    return XTranslateCoordinates(m_x.display, m_window, m_x.root, 0, 0, &x, &y, &child) && x == place.x
+        && y == place.y;
 }
 
 // A window manager's answer may claim the window's own size while the
@@ -140,10 +177,12 @@ void FrameKeeper::keep_checking_size()
     schedule_recheck();
 }
 
-void FrameKeeper::schedule_recheck()
+void FrameKeeper::schedule_recheck() { m_recheck = call_after(m_recheck_seconds, [this] { recheck_size(); }); }
+
+EventLoop::TimerId FrameKeeper::call_after(double seconds, std::function<void()> callback)
 {
-    auto after = std::chrono::duration_cast<EventLoop::Clock::duration>(std::chrono::duration<double>(m_recheck_seconds));
-    m_recheck = m_loop.call_at(EventLoop::Clock::now() + after, [this] { recheck_size(); });
+    auto after = std::chrono::duration_cast<EventLoop::Clock::duration>(std::chrono::duration<double>(seconds));
+    return m_loop.call_at(EventLoop::Clock::now() + after, std::move(callback));
 }
 
 void FrameKeeper::recheck_size()

@@ -37,11 +37,14 @@ public:
 
 private:
     void place_frame();
+    void recheck_place();
+    bool client_at_its_place() const;
     bool took_back_size(const XConfigureEvent& event);
     void ask_for_own_size_back(bool again) const;
     bool holds_own_size() const;
     void keep_checking_size();
     void schedule_recheck();
+    EventLoop::TimerId call_after(double seconds, std::function<void()> callback);
     void recheck_size();
 
     const X11Connection& m_x;
@@ -49,9 +52,14 @@ private:
     Window m_window = None;
     const int m_left, m_top, m_width, m_height;
     // The frame's offset the window was placed by, and whether the frame
-    // window has confirmed it, after which the place is left to the user.
+    // has been seen at the place, after which the place is left to the
+    // user; the pending look at the place, how long until the next, and
+    // how many have been taken.
     std::optional<FrameOffset> m_frame_offset;
     bool m_frame_settled = false;
+    EventLoop::TimerId m_place_check = 0;
+    double m_place_check_seconds = 0;
+    int m_place_looks = 0;
     // The pending look at the size after a take-back (0: none), how long
     // until the next, and for how many looks the size has held.
     EventLoop::TimerId m_recheck = 0;
