@@ -11,7 +11,7 @@
 
 namespace {
 
-// Paths as each system writes them: on Windows the spec's own examples.
+// Paths as each system writes them.
 TEST(ApplicationTitle, FileNameCutAtFirstDotAndLoweredAfterFirstCharacter)
 {
     struct Case {
