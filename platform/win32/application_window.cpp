@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "application_window.h"
 
+#include "owned_window_procedure.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ void register_class(HINSTANCE instance, WNDPROC procedure)
 ApplicationWindow::ApplicationWindow(const std::string& application_title)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    register_class(instance, procedure);
+    register_class(instance, owned_window_procedure<ApplicationWindow>);
     // No size, so that only its taskbar entry is ever seen.
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     m_window = CreateWindowExW(0, CLASS_NAME, wide_text(application_title).c_str(),
@@ -36,10 +37,9 @@ ApplicationWindow::ApplicationWindow(const std::string& application_title)
         this);
 }
 
+// Its timers go with it.
 ApplicationWindow::~ApplicationWindow()
 {
-    for (const auto& timer : m_ticks)
-        KillTimer(m_window, timer.first);
     if (m_window)
         DestroyWindow(m_window);
 }
@@ -61,24 +61,8 @@ void ApplicationWindow::stop_timer(UINT_PTR id)
 
 void ApplicationWindow::show_entry()
 {
-    if (m_entry_shown)
-        return;
-    m_entry_shown = true;
-    ShowWindow(m_window, SW_SHOWNOACTIVATE);
-}
-
-LRESULT CALLBACK ApplicationWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<ApplicationWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        // Messages come before CreateWindowExW returns the handle.
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || message == WM_NCCREATE)
-        return DefWindowProcW(window, message, w, l);
-    return self->handle_message(message, w, l);
+    if (!IsWindowVisible(m_window))
+        ShowWindow(m_window, SW_SHOWNOACTIVATE);
 }
 
 LRESULT ApplicationWindow::handle_message(UINT message, WPARAM w, LPARAM l)

@@ -44,7 +44,8 @@ public:
     void show_entry();
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    template<class Owner>
+    friend LRESULT CALLBACK owned_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
     LRESULT system_command(WPARAM w, LPARAM l);
     void tick(UINT_PTR id);
@@ -55,7 +56,6 @@ private:
     std::function<void()> m_session_ended;
     std::vector<HWND> m_forms;
     std::vector<HWND> m_hidden; // the forms that minimising hid
-    bool m_entry_shown = false;
 };
 
 }

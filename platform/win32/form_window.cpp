@@ -3,7 +3,10 @@
 
 #include "../exceptions.h"
 #include "dib_picture.h"
+#include "owned_window_procedure.h"
 #include "wide_text.h"
+
+#include <optional>
 
 namespace platform {
 
@@ -44,24 +47,25 @@ struct PointerMessage {
     bool double_click;
 };
 
-bool pointer_message(UINT message, WPARAM w, PointerMessage& out)
+// What a message of the pointer is; nothing for any other message.
+std::optional<PointerMessage> pointer_message(UINT message)
 {
     PhysicalButton extra = PhysicalButton::Other;
     switch (message) {
-    case WM_MOUSEMOVE: out = { PointerAction::Move, extra, false }; return true;
-    case WM_LBUTTONDOWN: out = { PointerAction::Press, PhysicalButton::Left, false }; return true;
-    case WM_LBUTTONDBLCLK: out = { PointerAction::Press, PhysicalButton::Left, true }; return true;
-    case WM_LBUTTONUP: out = { PointerAction::Release, PhysicalButton::Left, false }; return true;
-    case WM_RBUTTONDOWN: out = { PointerAction::Press, PhysicalButton::Right, false }; return true;
-    case WM_RBUTTONDBLCLK: out = { PointerAction::Press, PhysicalButton::Right, true }; return true;
-    case WM_RBUTTONUP: out = { PointerAction::Release, PhysicalButton::Right, false }; return true;
-    case WM_MBUTTONDOWN: out = { PointerAction::Press, PhysicalButton::Middle, false }; return true;
-    case WM_MBUTTONDBLCLK: out = { PointerAction::Press, PhysicalButton::Middle, true }; return true;
-    case WM_MBUTTONUP: out = { PointerAction::Release, PhysicalButton::Middle, false }; return true;
-    case WM_XBUTTONDOWN: out = { PointerAction::Press, extra, false }; return true;
-    case WM_XBUTTONDBLCLK: out = { PointerAction::Press, extra, true }; return true;
-    case WM_XBUTTONUP: out = { PointerAction::Release, extra, false }; return true;
-    default: (void)w; return false;
+    case WM_MOUSEMOVE: return PointerMessage { PointerAction::Move, extra, false };
+    case WM_LBUTTONDOWN: return PointerMessage { PointerAction::Press, PhysicalButton::Left, false };
+    case WM_LBUTTONDBLCLK: return PointerMessage { PointerAction::Press, PhysicalButton::Left, true };
+    case WM_LBUTTONUP: return PointerMessage { PointerAction::Release, PhysicalButton::Left, false };
+    case WM_RBUTTONDOWN: return PointerMessage { PointerAction::Press, PhysicalButton::Right, false };
+    case WM_RBUTTONDBLCLK: return PointerMessage { PointerAction::Press, PhysicalButton::Right, true };
+    case WM_RBUTTONUP: return PointerMessage { PointerAction::Release, PhysicalButton::Right, false };
+    case WM_MBUTTONDOWN: return PointerMessage { PointerAction::Press, PhysicalButton::Middle, false };
+    case WM_MBUTTONDBLCLK: return PointerMessage { PointerAction::Press, PhysicalButton::Middle, true };
+    case WM_MBUTTONUP: return PointerMessage { PointerAction::Release, PhysicalButton::Middle, false };
+    case WM_XBUTTONDOWN: return PointerMessage { PointerAction::Press, extra, false };
+    case WM_XBUTTONDBLCLK: return PointerMessage { PointerAction::Press, extra, true };
+    case WM_XBUTTONUP: return PointerMessage { PointerAction::Release, extra, false };
+    default: return std::nullopt;
     }
 }
 
@@ -93,7 +97,7 @@ FormWindow::FormWindow(ApplicationWindow& application, WindowEvents& events, con
     , m_background(CreateSolidBrush(color_ref(settings.color)))
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    register_class(instance, procedure);
+    register_class(instance, owned_window_procedure<FormWindow>);
     // The client area has the size asked for; the frame goes around it.
     RECT outer { 0, 0, m_width, m_height };
     AdjustWindowRectEx(&outer, STYLE, FALSE, EXTENDED_STYLE);
@@ -159,19 +163,6 @@ void FormWindow::erase_background(HDC dc) const
     FillRect(dc, &client, m_background);
 }
 
-LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        // Messages come before CreateWindowExW returns the handle.
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        return DefWindowProcW(window, message, w, l);
-    }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handle_message(message, w, l) : DefWindowProcW(window, message, w, l);
-}
-
 LRESULT FormWindow::handle_message(UINT message, WPARAM w, LPARAM l)
 {
     if (deliver_pointer(message, w, l))
@@ -197,9 +188,10 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM w, LPARAM l)
 // come wherever it goes until the left release.
 bool FormWindow::deliver_pointer(UINT message, WPARAM w, LPARAM l)
 {
-    PointerMessage pointer {};
-    if (!pointer_message(message, w, pointer))
+    std::optional<PointerMessage> found = pointer_message(message);
+    if (!found)
         return false;
+    const PointerMessage& pointer = *found;
     PointerInput input;
     input.action = pointer.action;
     input.button = pointer.button;

@@ -29,7 +29,8 @@ public:
     void release_pointer_capture() override;
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    template<class Owner>
+    friend LRESULT CALLBACK owned_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
     // False for a message that is not the pointer's.
     bool deliver_pointer(UINT message, WPARAM w, LPARAM l);
