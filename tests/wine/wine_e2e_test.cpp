@@ -3,9 +3,9 @@
 // drive it: XTest input, the title, the client area's pixels against the
 // tiles as stb_image reads them, and Windows' own account of its windows.
 #include "tiles_seen.h"
+#include "viewer_folder.h"
 #include "wine_viewer.h"
 
-#include <fstream>
 #include <regex>
 
 namespace {
@@ -143,38 +143,13 @@ TEST_F(WineTest, MinimiseAndRestoreFromTheTaskbar)
     EXPECT_TRUE(session.wait_until([&] { return shows_tiles(window, 0, 0); }, 5s)) << diagnosis();
 }
 
-// A folder of the test's own with a copy of the viewer under a name of its
-// choosing, and the tiles given.
-struct ViewerCopy {
-    ViewerCopy(const std::string& folder_name, const std::string& program_name)
-        : folder(fs::temp_directory_path() / std::string("mapview-wine-").append(std::to_string(::getpid())) / fs::path(folder_name))
-        , program(folder / program_name)
-    {
-        fs::create_directories(folder / "images");
-        fs::copy_file(VIEWER, program);
-    }
-    ~ViewerCopy() { fs::remove_all(folder.parent_path()); }
-    void tile(int number, const std::vector<char>& bytes) const
-    {
-        std::ofstream(folder / "images" / (std::to_string(number) + ".bmp"), std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    void real_tile(int number) const
-    {
-        fs::copy_file(fs::path(VIEWER).parent_path() / "images" / (std::to_string(number) + ".bmp"),
-            folder / "images" / (std::to_string(number) + ".bmp"));
-    }
-    fs::path folder, program;
-};
-
 // A folder named outside ASCII works, and the title comes from the
 // program's file name.
 TEST_F(WineTest, RunsFromAFolderNamedOutsideAsciiUnderTheTitleOfItsName)
 {
-    ViewerCopy copy("Karten \u00fcber \u6587\u5b57", "VIEWER.EXE");
-    for (int tile : { 0, 1, 2 })
-        copy.real_tile(tile);
-    Window window = start_showing_status(copy.program.string());
+    ViewerFolder folder("Karten \u00fcber \u6587\u5b57");
+    folder.copy_tiles();
+    Window window = start_showing_status(folder.copy_viewer("VIEWER.EXE"));
     ASSERT_NE(window, None);
     EXPECT_TRUE(session.wait_until([&] { return shows_tiles(window, 0, 0); }, 5s)) << diagnosis();
     std::optional<WindowFacts> entry = facts_of("MapviewApplication");
@@ -189,7 +164,7 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
 {
     const struct {
         const char* name;
-        std::vector<char> tile1; // empty: no file
+        std::vector<std::uint8_t> tile1; // empty: no file
         std::vector<std::string> texts; // Windows' wording, or Wine's
     } cases[] = {
         { "missing", {}, { "The system cannot find the file specified.", "File not found." } },
@@ -197,11 +172,12 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ViewerCopy copy("tiles", "mapview.exe");
-        copy.real_tile(0);
+        ViewerFolder folder("wine-tiles");
+        folder.copy_tiles();
+        fs::remove(folder.path() / "images" / "1.bmp");
         if (!c.tile1.empty())
-            copy.tile(1, c.tile1);
-        viewer = session.launch(wine_program(), prefix().environment(), { copy.program.string() });
+            folder.write_tile(1, c.tile1);
+        viewer = session.launch(wine_program(), prefix().environment(), { folder.copy_viewer("mapview.exe") });
         std::optional<WindowFacts> box = wait_for_box();
         ASSERT_TRUE(box) << diagnosis();
         EXPECT_EQ(box->title, "mapview");
@@ -215,7 +191,7 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
             },
             10s));
         EXPECT_FALSE(form && form->visible);
-        std::string path = "Z:" + (copy.folder / "images" / "1.bmp").string();
+        std::string path = "Z:" + (folder.path() / "images" / "1.bmp").string();
         std::replace(path.begin(), path.end(), '/', '\\');
         bool named = false;
         for (const std::string& text : c.texts) {
