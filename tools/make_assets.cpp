@@ -41,6 +41,13 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
     put_u16(out, value >> 16);
 }
 
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
 bool write_bmp(const std::string& path, int size, const Painter& paint)
 {
     std::uint32_t stride = (static_cast<std::uint32_t>(size) * 3 + 3) & ~3u;
@@ -71,9 +78,7 @@ bool write_bmp(const std::string& path, int size, const Painter& paint)
         }
         out.resize(out.size() + (stride - static_cast<std::uint32_t>(size) * 3), 0);
     }
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(file);
+    return write_file(path, out);
 }
 
 Rgb grass(int x, int y)
@@ -122,13 +127,6 @@ bool write_png(const std::string& path, int size, const Painter& paint)
         }
     }
     return stbi_write_png(path.c_str(), size, size, 3, rgb.data(), size * 3) != 0;
-}
-
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
 }
 
 // One icon image as Windows stores it: a 32-bit bitmap of twice the height
