@@ -252,9 +252,7 @@ namespace {
 // The installer the Windows build's packaging made, or "".
 std::string installer_program()
 {
-    if (const char* other = std::getenv("MAPVIEW_INSTALLER"); other && *other)
-        return other;
-    for (const fs::directory_entry& entry : fs::directory_iterator(WINDOWS_BUILD_DIR)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(windows_build_file(""))) {
         std::string name = entry.path().filename().string();
         if (name.starts_with("mapview-") && name.ends_with("-setup.exe"))
             return entry.path().string();
@@ -308,7 +306,7 @@ TEST_F(InstallerTest, SilentInstallRunsAndTheUninstallerLeavesNothing)
 {
     std::string installer = installer_program();
     if (installer.empty())
-        GTEST_SKIP() << "no installer in " << WINDOWS_BUILD_DIR << " (bash tools/package.sh windows makes it)";
+        GTEST_SKIP() << "no installer in " << windows_build_file("") << " (bash tools/package.sh windows makes it)";
     const fs::path drive = fs::path(prefix().folder()) / "drive_c";
     const struct {
         const char* mode;
@@ -371,13 +369,14 @@ namespace {
 // window was ever shown.
 TEST_F(WineTest, TimerThatCannotStartEndsInTheLastResortBox)
 {
-    if (!fs::exists(FAULTY_WINDOWS_PROGRAM))
-        GTEST_SKIP() << "no " << FAULTY_WINDOWS_PROGRAM;
+    const std::string faulty = windows_build_file("bin/mapview-faulty.exe");
+    if (!fs::exists(faulty))
+        GTEST_SKIP() << "no " << faulty;
     viewer = session.launch(wine_program(), [] {
         std::vector<std::string> environment = prefix().environment();
         environment.push_back("MAPVIEW_FAULT=timer");
         return environment;
-    }(), { FAULTY_WINDOWS_PROGRAM });
+    }(), { faulty });
     std::optional<WindowFacts> box = wait_for_box();
     ASSERT_TRUE(box) << diagnosis();
     EXPECT_EQ(box->title, "Application Error");
@@ -389,6 +388,24 @@ TEST_F(WineTest, TimerThatCannotStartEndsInTheLastResortBox)
     EXPECT_FALSE(facts_of("MapviewForm").value_or(WindowFacts {}).visible);
     dismiss(*box);
     EXPECT_EQ(viewer->wait_exit(30s), 1) << diagnosis();
+}
+
+}
+
+namespace {
+
+// The unit tests, built for Windows, under Wine: with no display, in a
+// session of the prefix's own.
+TEST(WindowsUnitTests, PassUnderWine)
+{
+    const std::string program = windows_build_file("bin/unit_tests.exe");
+    if (!fs::exists(program))
+        GTEST_SKIP() << "no " << program << " (bash tools/test.sh makes it)";
+    ASSERT_TRUE(prefix().make()) << "wine could not make its prefix " << prefix().folder();
+    prefix().end_all();
+    wine::Run run = prefix().run("", { program, "--gtest_brief=1" }, 600);
+    prefix().end_all();
+    EXPECT_EQ(run.exit_code, 0) << run.output;
 }
 
 }

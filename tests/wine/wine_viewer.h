@@ -24,11 +24,15 @@ namespace wine {
 
 using namespace e2e;
 
-inline std::string window_facts_program()
+// A file of the Windows build: the one this was built beside, or the one
+// MAPVIEW_WINDOWS_BUILD names.
+inline std::string windows_build_file(const std::string& name)
 {
-    const char* other = std::getenv("MAPVIEW_WINDOW_FACTS");
-    return other ? other : WINDOW_FACTS_PROGRAM;
+    const char* other = std::getenv("MAPVIEW_WINDOWS_BUILD");
+    return (std::filesystem::path(other && *other ? other : WINDOWS_BUILD_DIR) / name).string();
 }
+
+inline std::string window_facts_program() { return windows_build_file("bin/window_facts.exe"); }
 
 // The prefix every test runs in, made once for the run.
 inline const Prefix& prefix()
