@@ -21,14 +21,17 @@
 namespace {
 
 std::vector<HWND> g_windows;
+HWND g_application = nullptr;
 
 BOOL CALLBACK collect(HWND window, LPARAM)
 {
     wchar_t name[64] {};
     GetClassNameW(window, name, 64);
-    if (std::wcscmp(name, L"MapviewApplication") == 0 || std::wcscmp(name, L"MapviewForm") == 0
-        || std::wcscmp(name, L"#32770") == 0)
+    bool application = std::wcscmp(name, L"MapviewApplication") == 0;
+    if (application || std::wcscmp(name, L"MapviewForm") == 0 || std::wcscmp(name, L"#32770") == 0)
         g_windows.push_back(window);
+    if (application && !g_application)
+        g_application = window;
     return TRUE;
 }
 
@@ -64,17 +67,6 @@ void describe(HWND window)
         static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), utf8(title).c_str(), utf8(text).c_str());
 }
 
-HWND application_window()
-{
-    for (HWND window : g_windows) {
-        wchar_t name[64] {};
-        GetClassNameW(window, name, 64);
-        if (std::wcscmp(name, L"MapviewApplication") == 0)
-            return window;
-    }
-    return nullptr;
-}
-
 }
 
 int main(int argc, char** argv)
@@ -82,18 +74,17 @@ int main(int argc, char** argv)
     SetProcessDPIAware();
     EnumWindows(collect, 0);
     std::string command = argc > 1 ? argv[1] : "";
-    HWND application = application_window();
     if (command == "minimise" || command == "restore") {
-        if (!application)
+        if (!g_application)
             return 2;
-        PostMessageW(application, WM_SYSCOMMAND, command == "minimise" ? SC_MINIMIZE : SC_RESTORE, 0);
+        PostMessageW(g_application, WM_SYSCOMMAND, command == "minimise" ? SC_MINIMIZE : SC_RESTORE, 0);
         return 0;
     }
     if (command == "end-session") {
-        if (!application)
+        if (!g_application)
             return 2;
-        SendMessageW(application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
-        SendMessageW(application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        SendMessageW(g_application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageW(g_application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
         return 0;
     }
     for (HWND window : g_windows)

@@ -224,13 +224,13 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
 // client area 480 x 16 / 13 = 591 pixels square; the place stays.
 TEST_F(WineTest, ClientAreaScalesWithTheSystemsResolution)
 {
-    const std::string desktop = "HKCU\\Control Panel\\Desktop";
-    ASSERT_EQ(prefix().run("", { "reg", "add", desktop, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "120", "/f" }).exit_code, 0);
+    static constexpr const char* DESKTOP = "HKCU\\Control Panel\\Desktop";
+    ASSERT_EQ(prefix().run("", { "reg", "add", DESKTOP, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "120", "/f" }).exit_code, 0);
     struct Restore {
         ~Restore()
         {
             prefix().end_all();
-            prefix().run("", { "reg", "delete", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/f" });
+            prefix().run("", { "reg", "delete", DESKTOP, "/v", "LogPixels", "/f" });
             prefix().end_all();
         }
     } restore;
