@@ -50,9 +50,27 @@ as_user xauth -q add "$display" . "$cookie"
 as_user openbox --sm-disable >/dev/null 2>&1 &
 terminal() { as_user expect -f "$here/desktop_terminal.exp" "cd ~/mapview && $1"; }
 
+# As on a desktop that has just started, another apt (unattended upgrades)
+# holds apt's locks when set-up begins: set-up says it waits, and goes on
+# once they are free.
+say "another apt holds apt's locks"
+exec {holder_out}< <(exec perl -MFcntl -e 'for my $p (@ARGV) {
+    open(my $f, ">>", $p) or die "$p: $!";
+    my $lock = pack("ssx4qqix4", F_WRLCK, 0, 0, 0, 0); # struct flock on amd64
+    fcntl($f, F_SETLK, $lock) or die "$p: $!";
+    push @held, $f;
+  } $| = 1; print "held\n"; sleep' /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock)
+holder=$!
+read -r -t 20 held <&"$holder_out" && [ "$held" = held ] || { echo "desktop-user: could not take apt's locks" >&2; exit 1; }
+
 say "bash tools/run.sh"
-terminal "bash tools/run.sh" &
+run_output=/var/tmp/run-output
+terminal "bash tools/run.sh" > >(tee "$run_output") &
 running=$!
+timeout 600 bash -c "until grep -q \"another apt holds apt's lock\" '$run_output'; do sleep 1; done" \
+  || { echo "desktop-user: set-up did not say it waits for apt's lock" >&2; exit 1; }
+kill "$holder"
+say "apt's locks are free again"
 window=$(as_user timeout 1200 xdotool search --sync --onlyvisible --name '^StarX=' | head -n 1)
 [ -n "$window" ] || { echo "desktop-user: the viewer's window never showed" >&2; exit 1; }
 say "the window shows: $(as_user xdotool getwindowname "$window"); closing it with Alt+F4"
@@ -82,9 +100,14 @@ say "no file of the clone belongs to root"
 say "the package, installed with sudo and run from PATH"
 terminal "bash tests/package/check_installed.sh"
 
-say "the package purged; bash tools/setup.sh remove"
+# Many machines let their user in without a password (NOPASSWD, beside the
+# sudo group's rule): set-up then asks for none, also with no terminal.
+say "the package purged; bash tools/setup.sh remove, with sudo that asks no password, from no terminal"
 apt-get purge -y -qq mapview >/dev/null
-terminal "bash tools/setup.sh remove"
+echo "$user ALL=(ALL) NOPASSWD: ALL" >/etc/sudoers.d/desktop-nopasswd
+chmod 440 /etc/sudoers.d/desktop-nopasswd
+as_user bash -c 'cd ~/mapview && bash tools/setup.sh remove' </dev/null
+rm /etc/sudoers.d/desktop-nopasswd
 left=$(packages | comm -13 /var/tmp/packages-before -)
 if [ -n "$left" ]; then
   echo "desktop-user: FAILED: packages that set-up added are still there:" >&2

@@ -76,7 +76,8 @@ platform::EventDispatch& TApplication::open_window_system()
 // Closing the main form ends the program.
 void TApplication::close_requested(platform::DispatchedForm& form)
 {
-    if (MainForm && &MainForm->dispatched() == &form)
+    TForm* main = MainForm ? MainForm : m_main_in_creation;
+    if (main && &main->dispatched() == &form)
         Terminate();
 }
 

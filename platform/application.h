@@ -69,6 +69,10 @@ private:
     const platform::WindowSystemOpener m_opener;
     std::unique_ptr<platform::EventDispatch> m_running;
     bool m_terminated = false;
+    // The first form while its OnCreate runs: it is to be the main form,
+    // and its window's closing (another client may destroy the window
+    // while a start-up box is open) ends the program as the main form's.
+    TForm* m_main_in_creation = nullptr;
 };
 
 // The program's application; the start-up makes it before main runs.
@@ -106,7 +110,10 @@ void TApplication::CreateForm(Form*& Reference)
         Reference = nullptr;
         std::rethrow_exception(failure);
     }
+    if (!MainForm)
+        m_main_in_creation = form;
     form->DoCreate();
+    m_main_in_creation = nullptr;
     if (!MainForm)
         MainForm = form;
 }

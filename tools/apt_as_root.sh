@@ -15,13 +15,38 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 record=/var/lib/mapview-setup/added
+# Another apt may hold apt's locks (unattended upgrades on a desktop that
+# has just started): each apt command waits for them, as long as this at
+# most, and says so once. (apt's own DPkg::Lock::Timeout does not cover the
+# lists' lock that update takes, on Debian 12.)
+lock_wait_seconds=600
+apt_waiting_for_lock() {
+  local errors waited=0 said=""
+  errors=$(mktemp)
+  until LC_ALL=C "$@" 2>"$errors"; do
+    if ! grep -q "Could not get lock" "$errors" || [ "$waited" -ge "$lock_wait_seconds" ]; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 1
+    fi
+    if [ -z "$said" ]; then
+      echo "setup: another apt holds apt's lock ($(grep -o -m1 'held by process.*' "$errors" || echo "it is busy")); waiting for it, $((lock_wait_seconds / 60)) minutes at most" >&2
+      said=1
+    fi
+    sleep 1
+    waited=$((waited + 1))
+  done
+  [ -z "$said" ] || echo "setup: apt's lock is free; going on" >&2
+  cat "$errors" >&2
+  rm -f "$errors"
+}
 installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | awk '$1 == "ii" { print $2 }' | sort; }
 
 case "${1:-}" in
   install)
     before=$(installed)
-    apt-get update -qq -o Acquire::Retries=3
-    apt-get install -y -qq --no-install-recommends --allow-downgrades -o Acquire::Retries=3 \
+    apt_waiting_for_lock apt-get update -qq -o Acquire::Retries=3
+    apt_waiting_for_lock apt-get install -y -qq --no-install-recommends --allow-downgrades -o Acquire::Retries=3 \
       -o APT::Status-Fd=3 "$2" 3>&1 >/dev/null
     mkdir -p "$(dirname "$record")"
     { [ -f "$record" ] && cat "$record"; installed | comm -13 <(echo "$before") -; } | sort -u >"$record.new"
@@ -29,7 +54,7 @@ case "${1:-}" in
     ;;
   remove)
     metapackages=$(installed 'mapview-*-deps')
-    [ -z "$metapackages" ] || apt-get purge -y -qq $metapackages >/dev/null
+    [ -z "$metapackages" ] || apt_waiting_for_lock apt-get purge -y -qq $metapackages >/dev/null
     # Of what set-up brought in, what nothing installed needs any more;
     # what is only recommended or suggested by other packages goes too.
     unneeded=$(apt-get -s autoremove -o APT::AutoRemove::RecommendsImportant=false \
@@ -43,7 +68,7 @@ case "${1:-}" in
         echo "setup: removing what set-up installed would take these along too; nothing more was removed:" $others >&2
         exit 1
       fi
-      apt-get purge -y -qq $wanted >/dev/null
+      apt_waiting_for_lock apt-get purge -y -qq $wanted >/dev/null
     fi
     echo "setup: removed $(echo $metapackages $wanted | wc -w) packages that set-up had installed"
     rm -f "$record"

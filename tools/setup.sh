@@ -57,6 +57,12 @@ as_root() {
     "$@"
     return
   fi
+  # A user whom sudo lets in without a password is never asked for one
+  # (sudo -v would ask where any rule for the user wants one).
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    sudo -n "$@"
+    return
+  fi
   if ! command -v sudo >/dev/null || ! sudo -p "[sudo] password for %u, to $what: " -v; then
     echo "setup: $purpose needs root for apt, and sudo did not give it to $(id -un); as root, run:" >&2
     echo "  bash $here/setup.sh $use" >&2

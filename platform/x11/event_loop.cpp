@@ -2,6 +2,7 @@
 #include "event_loop.h"
 
 #include <algorithm>
+#include <utility>
 #include <poll.h>
 
 namespace platform {
@@ -17,6 +18,27 @@ bool is_input(const XEvent& event)
     case KeyPress:
     case KeyRelease:
     case ClientMessage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the server says of a window's life and place; another client can
+// send the same events with XSendEvent, and those say nothing true. (A
+// window manager's ConfigureNotify is sent so by the rules, and is checked
+// against the server where it counts.)
+bool is_forged_structure_event(const XEvent& event)
+{
+    if (!event.xany.send_event)
+        return false;
+    switch (event.type) {
+    case DestroyNotify:
+    case UnmapNotify:
+    case MapNotify:
+    case ReparentNotify:
+    case GravityNotify:
+    case CirculateNotify:
         return true;
     default:
         return false;
@@ -57,7 +79,7 @@ void EventLoop::watch_readable(int fd, std::function<void()> callback)
     m_readable.push_back({ fd, std::move(callback) });
 }
 
-void EventLoop::before_waiting(std::function<void()> callback) { m_before_waiting.push_back(std::move(callback)); }
+void EventLoop::after_batch(std::function<void()> callback) { m_after_batch.push_back(std::move(callback)); }
 
 void EventLoop::on_outside_destruction(std::function<void(Window, unsigned long)> callback)
 {
@@ -66,17 +88,56 @@ void EventLoop::on_outside_destruction(std::function<void(Window, unsigned long)
 
 void EventLoop::wait_and_dispatch()
 {
-    Display* display = m_connection.display;
-    if (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        dispatch(event);
+    if (m_batch_left > 0) {
+        dispatch_next();
         return;
     }
-    for (const auto& callback : m_before_waiting)
-        callback();
+    if (std::exchange(m_batch_ended, false) && run_due_timer())
+        return;
+    m_batch_left = XEventsQueued(m_connection.display, QueuedAfterReading);
+    if (m_batch_left > 0) {
+        dispatch_next();
+        return;
+    }
+    // What came without events (errors) is looked at before the wait.
+    end_batch();
+    m_batch_ended = false;
     if (!run_due_timer())
         wait();
+}
+
+void EventLoop::dispatch_next()
+{
+    // A look for an event of one kind may have taken the rest of the batch.
+    if (XQLength(m_connection.display) == 0) {
+        m_batch_left = 0;
+        end_batch();
+        return;
+    }
+    XEvent event;
+    XNextEvent(m_connection.display, &event);
+    --m_batch_left;
+    // The handler may open a box that runs this loop again, and ends the
+    // batch there.
+    dispatch(event);
+    if (m_batch_left == 0 && !m_batch_ended)
+        end_batch();
+}
+
+void EventLoop::end_batch()
+{
+    m_batch_ended = true;
+    // Windows may come and go, and callbacks be added, as they are told.
+    std::vector<Window> windows;
+    for (const auto& [window, target] : m_targets)
+        windows.push_back(window);
+    for (Window window : windows) {
+        if (XEventTarget* target = target_of(window))
+            target->batch_handled();
+    }
+    std::vector<std::function<void()>> callbacks = m_after_batch;
+    for (const auto& callback : callbacks)
+        callback();
 }
 
 // The program destroys its own windows only after it has removed them, so
@@ -85,7 +146,7 @@ void EventLoop::wait_and_dispatch()
 void EventLoop::dispatch(const XEvent& event)
 {
     XEventTarget* target = target_of(event.xany.window);
-    if (!target)
+    if (!target || is_forged_structure_event(event))
         return;
     if (event.type == DestroyNotify && event.xdestroywindow.window == event.xany.window) {
         remove_window(event.xany.window);

@@ -17,7 +17,11 @@ namespace platform {
 // One of the program's windows, as the loop sees it.
 class XEventTarget {
 public:
+    // Takes note of an event; what the events ask that costs a round trip
+    // to the server is done once, when their batch has been handled.
     virtual void handle_event(const XEvent& event) = 0;
+    // Every event of a batch has been handled.
+    virtual void batch_handled() { }
     // Another client destroyed the window; the loop has let go of it.
     virtual void destroyed_from_outside() = 0;
     // A modal box: while one is open, the other windows take no input.
@@ -48,19 +52,25 @@ public:
 
     // Calls back from the loop whenever the file can be read.
     void watch_readable(int fd, std::function<void()> callback);
-    // Called whenever the loop is about to wait: every event read so far
-    // has been handled then.
-    void before_waiting(std::function<void()> callback);
+    // Called after each batch of events, and whenever the loop looks for
+    // events and none has come: every event of the batch has been handled,
+    // and the windows have been told so.
+    void after_batch(std::function<void()> callback);
     // Told of each window that another client destroyed, with the serial
     // of the event that said so.
     void on_outside_destruction(std::function<void(Window, unsigned long)> callback);
 
-    // Handles the next thing to do: a queued X event first, then a timer
-    // that is due, else waits for either. A due timer never goes before an
-    // event that is waiting.
+    // Handles the next thing to do: the next event of the batch being
+    // handled; else a timer that fell due meanwhile; else a new batch of
+    // the events that have come; else a due timer, or waits for either. A
+    // batch is what had come when it began, so a due timer waits for the
+    // events that were waiting and no more: another client that sends
+    // events without end keeps no tick and no close back.
     void wait_and_dispatch();
 
 private:
+    void dispatch_next();
+    void end_batch();
     void dispatch(const XEvent& event);
     bool run_due_timer();
     void wait();
@@ -80,7 +90,11 @@ private:
         std::function<void()> callback;
     };
     std::vector<Readable> m_readable;
-    std::vector<std::function<void()>> m_before_waiting;
+    std::vector<std::function<void()>> m_after_batch;
+    // The events of the batch not yet handled, and whether the last thing
+    // handled ended a batch.
+    int m_batch_left = 0;
+    bool m_batch_ended = false;
     std::function<void(Window, unsigned long)> m_outside_destruction;
 };
 

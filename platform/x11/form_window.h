@@ -37,6 +37,7 @@ public:
     void release_pointer_capture() override;
 
     void handle_event(const XEvent& event) override;
+    void batch_handled() override { m_frame.batch_handled(); }
     void destroyed_from_outside() override;
 
 private:

@@ -17,6 +17,13 @@ constexpr int LOOKS_THAT_SETTLE = 3;
 // backoff, before it is left to the user as it is.
 constexpr int PLACE_LOOKS = 8;
 
+// X coordinates are 16 bits wide: a place past them is held at their end,
+// never wrapped to the other side of the screen.
+short x_coordinate(int value)
+{
+    return static_cast<short>(std::clamp(value, -32768, 32767));
+}
+
 }
 
 FrameKeeper::FrameKeeper(const X11Connection& connection, EventLoop& loop, int left, int top, int width, int height)
@@ -45,13 +52,13 @@ std::optional<XPoint> FrameKeeper::place_before_mapping()
     m_frame_offset = frame_offset_before_mapping(m_x, m_width, m_height);
     if (!m_frame_offset)
         return std::nullopt;
-    return XPoint { static_cast<short>(m_left + m_frame_offset->left), static_cast<short>(m_top + m_frame_offset->top) };
+    return XPoint { x_coordinate(m_left + m_frame_offset->left), x_coordinate(m_top + m_frame_offset->top) };
 }
 
 XPoint FrameKeeper::client_place() const
 {
     FrameOffset offset = m_frame_offset.value_or(FrameOffset { 0, 0 });
-    return { static_cast<short>(m_left + offset.left), static_cast<short>(m_top + offset.top) };
+    return { x_coordinate(m_left + offset.left), x_coordinate(m_top + offset.top) };
 }
 
 void FrameKeeper::handle_event(const XEvent& event)
@@ -61,19 +68,32 @@ void FrameKeeper::handle_event(const XEvent& event)
     switch (event.type) {
     case PropertyNotify:
         if (event.xproperty.atom == m_x.atoms.net_frame_extents)
-            place_frame();
+            m_frame_changed = true;
         else if (event.xproperty.atom == m_x.atoms.net_wm_state)
-            take_back_size_changing_states(m_x, m_window);
+            m_states_changed = true;
         break;
     case ReparentNotify:
-        place_frame();
+        m_frame_changed = true;
         break;
     case ConfigureNotify:
-        took_back_size(event.xconfigure);
+        note_size(event.xconfigure);
         break;
     default:
         break;
     }
+}
+
+void FrameKeeper::batch_handled()
+{
+    if (m_window != None) {
+        if (m_frame_changed)
+            place_frame();
+        if (m_states_changed)
+            take_back_size_changing_states(m_x, m_window);
+        take_back_size();
+    }
+    m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = false;
+    m_server_size.reset();
 }
 
 // The window's place is that of its frame's outer corner. The window asks
@@ -93,7 +113,8 @@ void FrameKeeper::place_frame()
     FrameOffset offset = shown.value_or(*published);
     if (offset != m_frame_offset) {
         m_frame_offset = offset;
-        XMoveWindow(m_x.display, m_window, m_left + offset.left, m_top + offset.top);
+        XPoint place = client_place();
+        XMoveWindow(m_x.display, m_window, place.x, place.y);
     }
     // Once the frame is seen, its place is looked at until it is there.
     if (shown && m_place_check == 0) {
@@ -133,15 +154,24 @@ bool FrameKeeper::client_at_its_place() const
 
 // A window manager's answer may claim the window's own size while the
 // window holds another, so its answers are checked against the size held.
-bool FrameKeeper::took_back_size(const XConfigureEvent& event)
+void FrameKeeper::note_size(const XConfigureEvent& event)
 {
-    bool own = event.width == m_width && event.height == m_height && (!event.send_event || holds_own_size());
-    if (own)
-        return false;
+    bool own = event.width == m_width && event.height == m_height;
     if (!event.send_event)
+        m_server_size = { event.width, event.height };
+    else if (own)
+        m_claimed_own_size = true;
+    else
+        m_claimed_other_size = true;
+}
+
+void FrameKeeper::take_back_size()
+{
+    bool server_wrong = m_server_size && *m_server_size != std::pair(m_width, m_height);
+    if (server_wrong)
         ask_for_own_size_back(false);
-    keep_checking_size();
-    return true;
+    if (server_wrong || m_claimed_other_size || (m_claimed_own_size && !m_server_size && !holds_own_size()))
+        keep_checking_size();
 }
 
 // A size that came with a state (maximised, full screen) goes with the

@@ -9,6 +9,7 @@
 #include "window_manager.h"
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -30,8 +31,12 @@ public:
     XPoint client_place() const;
     // From now on the window's events are looked at.
     void keep(Window window) { m_window = window; }
-    // The window manager's answers: its frame, its state, a size.
+    // The window manager's answers: its frame, its state, a size. Each is
+    // noted, and looked at once its batch of events has been handled: the
+    // last one counts, and another client that writes them without end
+    // costs one look a batch.
     void handle_event(const XEvent& event);
+    void batch_handled();
     // The window is gone: nothing is asked of it any more.
     void stop();
 
@@ -39,7 +44,8 @@ private:
     void place_frame();
     void recheck_place();
     bool client_at_its_place() const;
-    bool took_back_size(const XConfigureEvent& event);
+    void note_size(const XConfigureEvent& event);
+    void take_back_size();
     void ask_for_own_size_back(bool again) const;
     bool holds_own_size() const;
     void keep_checking_size();
@@ -56,6 +62,15 @@ private:
     // user; the pending look at the place, how long until the next, and
     // how many have been taken.
     std::optional<FrameOffset> m_frame_offset;
+    // What the batch of events so far has said: the frame or the states
+    // changed; the size the server last gave the window; whether a window
+    // manager's word (a sent ConfigureNotify) claimed another size, or the
+    // window's own, which is then checked with the server.
+    bool m_frame_changed = false;
+    bool m_states_changed = false;
+    std::optional<std::pair<int, int>> m_server_size;
+    bool m_claimed_other_size = false;
+    bool m_claimed_own_size = false;
     bool m_frame_settled = false;
     EventLoop::TimerId m_place_check = 0;
     double m_place_check_seconds = 0;

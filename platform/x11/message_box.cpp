@@ -6,6 +6,7 @@
 #include "x_errors.h"
 
 #include <X11/keysym.h>
+#include <utility>
 
 namespace platform {
 
@@ -54,8 +55,7 @@ void MessageBox::handle_event(const XEvent& event)
 {
     switch (event.type) {
     case Expose:
-        if (event.xexpose.count == 0)
-            m_face.paint(m_window, m_draw);
+        m_exposed = true;
         break;
     case KeyPress: {
         KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
@@ -78,6 +78,13 @@ void MessageBox::handle_event(const XEvent& event)
     default:
         break;
     }
+}
+
+// The whole box is painted once for all the exposures of a batch.
+void MessageBox::batch_handled()
+{
+    if (std::exchange(m_exposed, false) && m_window != None)
+        m_face.paint(m_window, m_draw);
 }
 
 void MessageBox::destroyed_from_outside()

@@ -19,6 +19,7 @@ public:
     void close() { m_open = false; }
 
     void handle_event(const XEvent& event) override;
+    void batch_handled() override;
     void destroyed_from_outside() override;
     bool is_modal() const override { return true; }
 
@@ -29,6 +30,7 @@ private:
     Window m_window = None;
     XftDraw* m_draw = nullptr;
     bool m_open = true;
+    bool m_exposed = false;
     bool m_pressed_on_button = false;
 };
 

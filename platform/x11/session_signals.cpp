@@ -19,7 +19,9 @@ namespace {
 // ends the process at once, as a normal end would, with exit code 0. A
 // signal handler can reach nothing but these.
 int g_pipe[2] = { -1, -1 };
-constexpr suseconds_t DEADLINE_US = 500'000;
+// Well inside the half second the user is promised: the timer, the exit and
+// a busy machine all take their share of it.
+constexpr suseconds_t DEADLINE_US = 350'000;
 volatile std::sig_atomic_t g_deadline_set = 0;
 
 extern "C" void on_signal(int)

@@ -184,6 +184,14 @@ std::optional<FrameOffset> frame_offset(const X11Connection& x, Window window)
     std::vector<long> extents = property_items(x, window, x.atoms.net_frame_extents, XA_CARDINAL);
     if (extents.size() != 4 || (extents[0] == 0 && extents[2] == 0))
         return std::nullopt;
+    // Any client may write the property: a frame wider or taller than the
+    // screen, or of a negative size, is none that a window manager drew.
+    const long screen_width = DisplayWidth(x.display, x.screen), screen_height = DisplayHeight(x.display, x.screen);
+    const long limits[4] = { screen_width, screen_width, screen_height, screen_height };
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (extents[i] < 0 || extents[i] > limits[i])
+            return std::nullopt;
+    }
     return FrameOffset { static_cast<int>(extents[0]), static_cast<int>(extents[2]) };
 }
 

@@ -34,7 +34,7 @@ XErrors::XErrors(const X11Connection& connection, EventLoop& loop)
     g_title = &connection.application_title;
     XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_connection_lost);
-    loop.before_waiting([this] { report_pending(); });
+    loop.after_batch([this] { report_pending(); });
 }
 
 // The handler stays: errors that come as the connection closes are dropped,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program's answer to X protocol errors: none ends it. An error that
 // arrives while a check is open belongs to that check, and one that arrives
-// while a mute is open is dropped; any other waits until the events read
-// before it have been handled, and is then dropped if the filter calls it
+// while a mute is open is dropped; any other waits until the batch of
+// events being handled has been, and is then dropped if the filter calls it
 // no news, or else reported on standard error: the first of a kind, and
 // the 10th, 100th … with their count. A lost connection ends the program at
 // once with one line on standard error.
@@ -41,9 +41,9 @@ private:
     std::function<bool(const XErrorEvent&)> m_no_news;
     // Where the errors of the open check (or mute) go; none is open when null.
     int* m_collector = nullptr;
-    // Errors wait here until the events read before them have been
-    // handled: the event that explains an error comes before it, but may
-    // not have been handled yet when the error is read.
+    // Errors wait here until the batch of events has been handled: the
+    // event that explains an error comes before it, but may not have been
+    // handled yet when the error is read.
     std::vector<XErrorEvent> m_pending;
     // How often each kind of error (its code and the request that failed)
     // has come. There are at most 256 × 256 × 256 kinds.

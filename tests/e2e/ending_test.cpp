@@ -39,6 +39,9 @@ struct WayToEnd {
     std::function<void(XSession&, pid_t viewer, Window)> end;
     int exit_code;
     bool one_line_on_stderr; // or nothing at all
+    // The session's signals end the viewer within half a second, as the
+    // README promises, whatever the viewer is waiting on.
+    bool within_half_a_second = false;
 };
 
 void PrintTo(const WayToEnd& way, std::ostream* out) { *out << way.name; }
@@ -89,7 +92,12 @@ TEST_P(WaysToEnd, EndWithoutACrash)
     }
     ASSERT_NE(window, None);
     way.end(session, viewer->pid(), window);
+    auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(viewer->wait_exit(10s), way.exit_code);
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    if (way.within_half_a_second) {
+        EXPECT_LT(took.count(), 500) << "ms from the signal to the end";
+    }
     ::kill(session.server_pid(), SIGCONT);
     std::string text = error_text();
     if (way.one_line_on_stderr) {
@@ -101,9 +109,10 @@ TEST_P(WaysToEnd, EndWithoutACrash)
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingTest, WaysToEnd,
-    ::testing::Values(WayToEnd { "SIGTERM", false, send(SIGTERM), 0, false },
-        WayToEnd { "SIGHUP", false, send(SIGHUP), 0, false }, WayToEnd { "SIGINT", false, send(SIGINT), 0, false },
-        WayToEnd { "SIGTERM while the error box is open", true, send(SIGTERM), 0, false },
+    ::testing::Values(WayToEnd { "SIGTERM", false, send(SIGTERM), 0, false, true },
+        WayToEnd { "SIGHUP", false, send(SIGHUP), 0, false, true },
+        WayToEnd { "SIGINT", false, send(SIGINT), 0, false, true },
+        WayToEnd { "SIGTERM while the error box is open", true, send(SIGTERM), 0, false, true },
         // The X server stops answering, and the viewer's event loop is soon
         // blocked in Xlib, waiting for it.
         WayToEnd { "SIGTERM with the X server frozen", false,
@@ -112,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(EndingTest, WaysToEnd,
                 EXPECT_TRUE(wait_for_process_state([viewer] { return blocked_in_xlib(viewer); }, 20s));
                 ::kill(viewer, SIGTERM);
             },
-            0, false },
+            0, false, true },
         WayToEnd { "window destroyed by another client", false,
             [](XSession& session, pid_t, Window window) { session.destroy_window(window); }, 0, false },
         WayToEnd { "X server killed", false, [](XSession& session, pid_t, Window) { session.kill_server(); }, 1, true }));
@@ -133,6 +142,22 @@ TEST_F(EndingTest, ErrorBoxDestroyedByAnotherClientIsDismissed)
     ASSERT_NE(window, None);
     EXPECT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
     session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+    EXPECT_EQ(error_text(), "");
+}
+
+// Another client destroys the main window, made but not yet shown, while
+// the start-up box is open: that is the window's closing, and once the box
+// is dismissed the program ends with exit code 0.
+TEST_F(EndingTest, MainWindowDestroyedWhileTheStartUpBoxIsOpenEndsTheProgram)
+{
+    launch(true);
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; });
+    ASSERT_NE(box, None);
+    Window hidden = hidden_main_window("mapview");
+    ASSERT_NE(hidden, None);
+    session.destroy_window(hidden);
+    dismiss_box(box);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
     EXPECT_EQ(error_text(), "");
 }

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+// What other clients of the same X server can do to the viewer's windows:
+// forge the server's events, write its properties, flood it with events.
+// Only the server's word counts, and no sender keeps the ticks or the close
+// back.
+#include "viewer_folder.h"
+
+#include <X11/Xatom.h>
+#include <atomic>
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+class OtherClientsTest : public ViewerTest {
+protected:
+    // Moves the pointer to a new place over the window, where it is now,
+    // and waits until the title shows it: by then the viewer has handled
+    // every event that came before the move. Whether it did within the time.
+    bool title_follows_pointer(Window window, int x, int y, std::chrono::milliseconds timeout = 5s)
+    {
+        Geometry geometry = session.client_geometry(window);
+        session.move_pointer(geometry.x + x, geometry.y + y);
+        return parse_status_line(session.wait_for_title(
+                   window,
+                   [&](const std::string& title) {
+                       std::optional<StatusLine> line = parse_status_line(title);
+                       return line && line->star_x == x && line->star_y == y;
+                   },
+                   timeout))
+            .has_value();
+    }
+    // Sends an event that only the server may send, as another client can.
+    void forge(Window window, int type)
+    {
+        XEvent event {};
+        event.type = type;
+        event.xany.window = window;
+        switch (type) {
+        case DestroyNotify:
+            event.xdestroywindow.event = event.xdestroywindow.window = window;
+            break;
+        case UnmapNotify:
+            event.xunmap.event = event.xunmap.window = window;
+            break;
+        default:
+            break;
+        }
+        XSendEvent(session.display(), window, False, StructureNotifyMask, &event);
+        XSync(session.display(), False);
+    }
+    bool exists(Window window)
+    {
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XWindowAttributes attributes {};
+        bool there = XGetWindowAttributes(session.display(), window, &attributes) != 0;
+        XSetErrorHandler(previous);
+        return there;
+    }
+};
+
+// A forged DestroyNotify or UnmapNotify says nothing: the viewer goes on,
+// and its box stays open until it is dismissed, and then goes.
+TEST_F(OtherClientsTest, ForgedStructureEventsAreIgnored)
+{
+    ViewerFolder folder("forged");
+    viewer = folder.launch_keeping_errors(session, folder.copy_viewer());
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; });
+    ASSERT_NE(box, None);
+    forge(box, DestroyNotify);
+    forge(box, UnmapNotify);
+    // Escape closes the box; had the forgery been taken, the key would go
+    // to no box and the window would stay.
+    dismiss_box(box);
+    Window window = wait_for_main_window();
+    ASSERT_NE(window, None);
+    EXPECT_TRUE(session.wait_until([&] { return !exists(box); }, 5s)) << "the box's window was left behind";
+    forge(window, DestroyNotify);
+    forge(window, UnmapNotify);
+    EXPECT_TRUE(title_follows_pointer(window, 30, 40));
+    EXPECT_TRUE(viewer->running());
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+    EXPECT_EQ(folder.error_text(), "");
+}
+
+// _NET_FRAME_EXTENTS written by another client with no window manager: a
+// frame larger than the screen or of a negative size is none, and the
+// window stays where it is; a frame that may be one places it by its size.
+TEST_F(OtherClientsTest, FrameExtentsOutsideTheScreenAreNotTaken)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    Atom extents = XInternAtom(session.display(), "_NET_FRAME_EXTENTS", False);
+    struct Case {
+        long left, right, top, bottom;
+        int x, y; // where the client area is then
+    } cases[] = {
+        { 40000, 0, 40000, 0, LEFT, TOP },
+        { -5, -5, -5, -5, LEFT, TOP },
+        { 2000, 0, 30, 0, LEFT, TOP },
+        { 4, 4, 20, 4, LEFT + 4, TOP + 20 },
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        long values[4] = { c.left, c.right, c.top, c.bottom };
+        XChangeProperty(session.display(), window, extents, XA_CARDINAL, 32, PropModeReplace,
+            reinterpret_cast<unsigned char*>(values), 4);
+        XSync(session.display(), False);
+        ++step;
+        ASSERT_TRUE(title_follows_pointer(window, 10 + step, 10));
+        EXPECT_TRUE(session.wait_until(
+            [&] {
+                Geometry geometry = session.client_geometry(window);
+                return geometry.x == c.x && geometry.y == c.y;
+            },
+            2s))
+            << session.client_geometry(window).x << "," << session.client_geometry(window).y;
+    }
+}
+
+// How another client floods the viewer with events, one request at a time
+// as fast as its connection takes them.
+struct Flood {
+    const char* name;
+    std::function<void(Display*, Window, long n)> request;
+};
+
+void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
+
+class FloodTest : public OtherClientsTest, public ::testing::WithParamInterface<Flood> { };
+
+// After 3 s of a flood the title follows the pointer within 1.5 s, and a
+// close ends the viewer with exit code 0 within 1 s: the events are taken
+// at the speed they come, and a due tick waits for no more than those that
+// were waiting.
+TEST_P(FloodTest, TicksAndTheCloseKeepComing)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    Display* flooder = XOpenDisplay(session.display_name().c_str());
+    ASSERT_NE(flooder, nullptr);
+    std::atomic<bool> stop = false;
+    std::atomic<long> sent = 0;
+    std::thread flood([&] {
+        for (long n = 0; !stop; ++n) {
+            GetParam().request(flooder, window, n);
+            if (n % 1024 == 0)
+                XFlush(flooder);
+            sent = n;
+        }
+        XSync(flooder, False);
+    });
+    // Ticks go on during the flood.
+    EXPECT_TRUE(title_follows_pointer(window, 50, 60, 10s));
+    std::this_thread::sleep_for(3s);
+    stop = true;
+    flood.join();
+    XCloseDisplay(flooder);
+    // The test's own connection was sent the flood's events too: they go,
+    // so that it sees the viewer's title as it changes.
+    XSync(session.display(), True);
+    auto moved = std::chrono::steady_clock::now();
+    EXPECT_TRUE(title_follows_pointer(window, 70, 80, 1500ms))
+        << "after " << sent << " requests: " << session.title(window);
+    auto closed = std::chrono::steady_clock::now();
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(1s), 0);
+    auto ended = std::chrono::steady_clock::now();
+    auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    std::cout << GetParam().name << ": " << sent << " requests; title " << ms(closed - moved) << " ms, close "
+              << ms(ended - closed) << " ms\n";
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
+void write_property(Display* display, Window window, const char* name, Atom type, std::vector<long> values)
+{
+    XChangeProperty(display, window, XInternAtom(display, name, False), type, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(values.data()), static_cast<int>(values.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherClientsTest, FloodTest,
+    ::testing::Values(
+        Flood { "_NET_WM_STATE",
+            [](Display* display, Window window, long n) {
+                Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+                write_property(display, window, "_NET_WM_STATE", XA_ATOM,
+                    n % 2 ? std::vector<long> { static_cast<long>(above) } : std::vector<long> {});
+            } },
+        Flood { "_NET_FRAME_EXTENTS",
+            [](Display* display, Window window, long n) {
+                write_property(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, { n % 3, n % 3, 20 + n % 3, n % 3 });
+            } },
+        Flood { "moves and resizes", [](Display* display, Window window, long n) {
+                   XMoveResizeWindow(display, window, 100 + static_cast<int>(n % 50), 100,
+                       400 + static_cast<unsigned>(n % 100), 400);
+               } }));
+
+}
