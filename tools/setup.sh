@@ -16,7 +16,7 @@
 set -euo pipefail
 use=${1:-}
 
-RUN_PACKAGES=(cmake make g++ libx11-dev libxft-dev)
+RUN_PACKAGES=(cmake make g++ libx11-dev libxft-dev fonts-dejavu-core)
 # CPack finds the program's libraries with file and dpkg-shlibdeps.
 PACKAGE_PACKAGES=(file dpkg-dev)
 # mingw-w64's posix flavour, whose C++ library has threads; NSIS for the

@@ -10,17 +10,20 @@
 
 namespace platform {
 
-MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, XftFont* font, const std::string& caption,
+MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont& font, const std::string& caption,
     const std::string& text, Window owner, const XRectangle& centre_on)
     : m_x(connection)
     , m_loop(loop)
-    , m_face(connection, font, text)
+    , m_face(connection, font, text, DisplayWidth(connection.display, connection.screen),
+          DisplayHeight(connection.display, connection.screen))
 {
     TopLevelSettings settings;
     settings.width = m_face.width();
     settings.height = m_face.height();
-    settings.x = centre_on.x + (centre_on.width - settings.width) / 2;
-    settings.y = centre_on.y + (centre_on.height - settings.height) / 2;
+    XPoint place = box_place(centre_on, settings.width, settings.height, DisplayWidth(m_x.display, m_x.screen),
+        DisplayHeight(m_x.display, m_x.screen));
+    settings.x = place.x;
+    settings.y = place.y;
     settings.background = MessageBoxFace::BACKGROUND;
     settings.title = caption;
     settings.events = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask;

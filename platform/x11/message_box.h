@@ -9,7 +9,7 @@ namespace platform {
 
 class MessageBox final : public XEventTarget {
 public:
-    MessageBox(const X11Connection& connection, EventLoop& loop, XftFont* font, const std::string& caption,
+    MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont& font, const std::string& caption,
         const std::string& text, Window owner, const XRectangle& centre_on);
     ~MessageBox();
     MessageBox(const MessageBox&) = delete;

@@ -1,43 +1,42 @@
 // SPDX-License-Identifier: MIT
 #include "message_box_face.h"
 
+#include "text_wrap.h"
+
 #include <algorithm>
 
 namespace platform {
 
 namespace {
 
-// The layout, in pixels.
+// The layout, in pixels: the text wraps at WRAP_WIDTH or where the screen
+// ends, and the box keeps EDGE from the screen's edges and TITLE_ROOM from
+// its top, for the frame.
 constexpr int MARGIN = 10, SIGN = 50, TEXT_LEFT = MARGIN + SIGN + MARGIN;
-constexpr int MIN_TEXT_WIDTH = 340, BUTTON_WIDTH = 90, BUTTON_HEIGHT = 25;
+constexpr int MIN_TEXT_WIDTH = 340, WRAP_WIDTH = 480, BUTTON_WIDTH = 90, BUTTON_HEIGHT = 25;
+constexpr int EDGE = 8, TITLE_ROOM = 32;
 // The colours, as 0x00RRGGBB.
 constexpr std::uint32_t TEXT = 0x000000, SIGN_RED = 0xD01C1C, WHITE = 0xFFFFFF;
 constexpr std::uint32_t BUTTON_FACE = 0xE1E1E1, BUTTON_EDGE = 0x0078D7;
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n')
-            lines.emplace_back();
-        else if (c != '\r')
-            lines.back() += c;
-    }
-    return lines;
 }
 
-}
-
-MessageBoxFace::MessageBoxFace(const X11Connection& connection, XftFont* font, const std::string& text)
+MessageBoxFace::MessageBoxFace(const X11Connection& connection, BoxFont& font, const std::string& text,
+    int screen_width, int screen_height)
     : m_x(connection)
     , m_font(font)
-    , m_lines(lines_of(text))
-    , m_line_height(font ? font->ascent + font->descent : 0)
+    , m_line_height(std::max(font.ascent() + font.descent(), 1))
 {
-    int widest = 0;
-    for (const std::string& line : m_lines)
-        widest = std::max(widest, text_width(line));
-    m_text_width = std::max(widest, MIN_TEXT_WIDTH);
+    int room = screen_width - 2 * EDGE - TEXT_LEFT - MARGIN;
+    int wrap_width = std::max(std::min(WRAP_WIDTH, room), BUTTON_WIDTH);
+    Advance advance = [this](char32_t c) { return m_font.advance(c); };
+    m_lines = wrap_text(text, wrap_width, advance);
+    int below_text = MARGIN + BUTTON_HEIGHT + MARGIN;
+    cut_to_height((screen_height - TITLE_ROOM - EDGE - MARGIN - below_text) / m_line_height);
+    std::int64_t widest = 0;
+    for (const std::u32string& line : m_lines)
+        widest = std::max(widest, text_width(line, advance));
+    m_text_width = std::max(static_cast<int>(widest), std::min(MIN_TEXT_WIDTH, wrap_width));
     m_text_height = std::max(static_cast<int>(m_lines.size()) * m_line_height, SIGN);
     int button_top = MARGIN + m_text_height + MARGIN;
     m_width = TEXT_LEFT + m_text_width + MARGIN;
@@ -46,33 +45,31 @@ MessageBoxFace::MessageBoxFace(const X11Connection& connection, XftFont* font, c
         BUTTON_HEIGHT };
 }
 
-int MessageBoxFace::text_width(const std::string& text) const
+void MessageBoxFace::cut_to_height(int most_lines)
 {
-    if (!m_font || text.empty())
-        return 0;
-    XGlyphInfo extents {};
-    XftTextExtentsUtf8(m_x.display, m_font, reinterpret_cast<const FcChar8*>(text.data()),
-        static_cast<int>(text.size()), &extents);
-    return extents.xOff;
+    most_lines = std::max(most_lines, 1);
+    if (static_cast<int>(m_lines.size()) <= most_lines)
+        return;
+    m_lines.resize(static_cast<std::size_t>(most_lines));
+    std::u32string& last = m_lines.back();
+    // The ellipsis takes the room of the characters it stands for.
+    if (!last.empty())
+        last.pop_back();
+    last += U'\u2026';
+}
+
+XPoint box_place(const XRectangle& centre_on, int width, int height, int screen_width, int screen_height)
+{
+    int x = centre_on.x + (centre_on.width - width) / 2;
+    int y = centre_on.y + (centre_on.height - height) / 2;
+    x = std::max(std::min(x, screen_width - EDGE - width), EDGE);
+    y = std::max(std::min(y, screen_height - EDGE - height), TITLE_ROOM);
+    return { static_cast<short>(x), static_cast<short>(y) };
 }
 
 bool MessageBoxFace::on_button(int x, int y) const
 {
     return x >= m_button.x && y >= m_button.y && x < m_button.x + m_button.width && y < m_button.y + m_button.height;
-}
-
-void MessageBoxFace::draw_text(XftDraw* draw, const std::string& text, int x, int baseline, std::uint32_t rgb) const
-{
-    if (!m_font || !draw || text.empty())
-        return;
-    XRenderColor value { static_cast<unsigned short>((rgb >> 16 & 0xFF) * 257),
-        static_cast<unsigned short>((rgb >> 8 & 0xFF) * 257), static_cast<unsigned short>((rgb & 0xFF) * 257), 0xFFFF };
-    XftColor color {};
-    if (!XftColorAllocValue(m_x.display, m_x.visual.visual, m_x.colormap, &value, &color))
-        return;
-    XftDrawStringUtf8(draw, &color, m_font, x, baseline, reinterpret_cast<const FcChar8*>(text.data()),
-        static_cast<int>(text.size()));
-    XftColorFree(m_x.display, m_x.visual.visual, m_x.colormap, &color);
 }
 
 void MessageBoxFace::paint(Window window, XftDraw* draw) const
@@ -83,8 +80,8 @@ void MessageBoxFace::paint(Window window, XftDraw* draw) const
     paint_sign(window, gc);
     // The text's lines in the middle of its area, beside the sign.
     int top = MARGIN + (m_text_height - static_cast<int>(m_lines.size()) * m_line_height) / 2;
-    for (const std::string& line : m_lines) {
-        draw_text(draw, line, TEXT_LEFT, top + (m_font ? m_font->ascent : 0), TEXT);
+    for (const std::u32string& line : m_lines) {
+        m_font.draw(window, draw, gc, TEXT_LEFT, top + m_font.ascent(), TEXT, line);
         top += m_line_height;
     }
     paint_button(window, gc, draw);
@@ -112,9 +109,10 @@ void MessageBoxFace::paint_button(Window window, GC gc, XftDraw* draw) const
     XSetForeground(m_x.display, gc, pixel_of(m_x, BUTTON_EDGE));
     XSetLineAttributes(m_x.display, gc, 2, LineSolid, CapButt, JoinMiter);
     XDrawRectangle(m_x.display, window, gc, m_button.x + 1, m_button.y + 1, m_button.width - 2u, m_button.height - 2u);
-    const std::string label = "OK";
-    int baseline = m_button.y + (m_button.height + (m_font ? m_font->ascent - m_font->descent : 0)) / 2;
-    draw_text(draw, label, m_button.x + (m_button.width - text_width(label)) / 2, baseline, TEXT);
+    const std::u32string label = U"OK";
+    int label_width = static_cast<int>(text_width(label, [this](char32_t c) { return m_font.advance(c); }));
+    int baseline = m_button.y + (m_button.height + m_font.ascent() - m_font.descent()) / 2;
+    m_font.draw(window, draw, gc, m_button.x + (m_button.width - label_width) / 2, baseline, TEXT, label);
 }
 
 }

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "message_boxes.h"
 
+#include "box_font.h"
 #include "message_box.h"
 
 #include <algorithm>
 
 namespace platform {
-
-namespace {
-
-// The box's text: the desktop's sans-serif face at 14 pixels.
-constexpr const char* BOX_FONT = "sans-serif:pixelsize=14";
-
-}
 
 MessageBoxes::MessageBoxes(const X11Connection& connection, EventLoop& loop,
     std::function<Window(XRectangle& area)> main_window)
@@ -22,17 +16,13 @@ MessageBoxes::MessageBoxes(const X11Connection& connection, EventLoop& loop,
 {
 }
 
-MessageBoxes::~MessageBoxes()
-{
-    if (m_font)
-        XftFontClose(m_x.display, m_font);
-}
+MessageBoxes::~MessageBoxes() = default;
 
-XftFont* MessageBoxes::font()
+BoxFont& MessageBoxes::font()
 {
     if (!m_font)
-        m_font = XftFontOpenName(m_x.display, m_x.screen, BOX_FONT);
-    return m_font;
+        m_font = std::make_unique<BoxFont>(m_x);
+    return *m_font;
 }
 
 void MessageBoxes::show(const std::string& caption, const std::string& text)

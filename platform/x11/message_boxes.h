@@ -6,13 +6,14 @@
 
 #include "event_loop.h"
 
-#include <X11/Xft/Xft.h>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+class BoxFont;
 class MessageBox;
 
 class MessageBoxes {
@@ -32,12 +33,13 @@ public:
     void close_all();
 
 private:
-    XftFont* font();
+    BoxFont& font();
 
     const X11Connection& m_x;
     EventLoop& m_loop;
     std::function<Window(XRectangle&)> m_main_window;
-    XftFont* m_font = nullptr;
+    // Opened with the first box: most runs show none.
+    std::unique_ptr<BoxFont> m_font;
     std::vector<MessageBox*> m_open;
     bool m_closed_for_good = false;
 };

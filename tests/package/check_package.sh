@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Checks a built Debian package of the viewer: lintian reports no error or
 # warning, and the desktop entry and the AppStream metadata it installs are
-# valid; it depends on the X libraries it was built with.
+# valid; it depends on the X libraries it was built with and a font.
 # Usage: check_package.sh mapview_VERSION_amd64.deb
 set -euo pipefail
 deb=$1
@@ -20,15 +20,17 @@ run() {
     failures=$((failures + 1))
   fi
 }
-# Xlib and Xft, as dpkg-shlibdeps finds them in the program.
-depends_on_x_libraries() {
+# Xlib and Xft, as dpkg-shlibdeps finds them in the program, and a font
+# for the message boxes' text.
+depends_on_x_libraries_and_a_font() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "package: Depends: $depends"
-  [[ "$depends," =~ (^|\ )libx11-6[\ ,] && "$depends," =~ (^|\ )libxft2[\ ,] ]]
+  [[ "$depends," =~ (^|\ )libx11-6[\ ,] && "$depends," =~ (^|\ )libxft2[\ ,] \
+    && "$depends," =~ (^|\ )fonts-dejavu-core[\ ,] ]]
 }
 run lintian --fail-on error,warning "$deb"
-run depends_on_x_libraries
+run depends_on_x_libraries_and_a_font
 run desktop-file-validate "$contents"/usr/share/applications/*.desktop
 run appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
 for file in usr/bin/mapview usr/lib/mapview/images/0.bmp usr/share/man/man1/mapview.1.gz \

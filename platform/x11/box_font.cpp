@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "box_font.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The desktop's sans-serif face at 14 pixels.
+constexpr const char* XFT_FONT = "sans-serif:pixelsize=14";
+// The Unicode cut of "fixed" where the server has it (xfonts-base), else
+// "fixed" itself, which every server has built in.
+constexpr const char* CORE_FONTS[] = { "-misc-fixed-medium-r-normal--13-*-*-*-*-*-iso10646-1", "fixed" };
+
+// Whether fontconfig found a font file for the face: with none, Xft opens
+// nothing, or a font without a file that draws nothing.
+bool has_font_file(XftFont* font)
+{
+    FcChar8* file = nullptr;
+    return font && FcPatternGetString(font->pattern, FC_FILE, 0, &file) == FcResultMatch && file && *file;
+}
+
+}
+
+BoxFont::BoxFont(const X11Connection& connection)
+    : m_x(connection)
+{
+    m_xft = XftFontOpenName(m_x.display, m_x.screen, XFT_FONT);
+    if (m_xft && !has_font_file(m_xft)) {
+        XftFontClose(m_x.display, m_xft);
+        m_xft = nullptr;
+    }
+    if (m_xft) {
+        m_ascent = m_xft->ascent;
+        m_descent = m_xft->descent;
+        return;
+    }
+    open_core_font();
+}
+
+BoxFont::~BoxFont()
+{
+    if (m_xft)
+        XftFontClose(m_x.display, m_xft);
+    if (m_core)
+        XFreeFont(m_x.display, m_core);
+}
+
+void BoxFont::open_core_font()
+{
+    for (const char* name : CORE_FONTS) {
+        if ((m_core = XLoadQueryFont(m_x.display, name)))
+            break;
+    }
+    if (!m_core) {
+        std::fprintf(stderr, "%s: the X server has no font for the message boxes' text\n",
+            m_x.application_title.c_str());
+        return;
+    }
+    m_ascent = m_core->ascent;
+    m_descent = m_core->descent;
+}
+
+// What the core font shows of a character: itself where it has it, else "?".
+char32_t BoxFont::shown(char32_t c) const
+{
+    unsigned byte1 = c >> 8, byte2 = c & 0xFF;
+    bool matrix = m_core->min_byte1 != 0 || m_core->max_byte1 != 0;
+    bool held = c <= 0xFFFF && byte2 >= m_core->min_char_or_byte2 && byte2 <= m_core->max_char_or_byte2
+        && (matrix ? byte1 >= m_core->min_byte1 && byte1 <= m_core->max_byte1 : byte1 == 0);
+    return held ? c : U'?';
+}
+
+int BoxFont::advance(char32_t c)
+{
+    auto found = m_advances.find(c);
+    if (found != m_advances.end())
+        return found->second;
+    int width = 0;
+    if (m_xft) {
+        XGlyphInfo extents {};
+        auto code = static_cast<FcChar32>(c);
+        XftTextExtents32(m_x.display, m_xft, &code, 1, &extents);
+        width = extents.xOff;
+    } else if (m_core) {
+        char32_t s = shown(c);
+        XChar2b wide { static_cast<unsigned char>(s >> 8), static_cast<unsigned char>(s & 0xFF) };
+        width = XTextWidth16(m_core, &wide, 1);
+    }
+    // Every character takes room, so a line of them always ends.
+    if (width <= 0)
+        width = 1;
+    m_advances.emplace(c, width);
+    return width;
+}
+
+void BoxFont::draw(Window window, XftDraw* draw, GC gc, int x, int y, std::uint32_t rgb, const std::u32string& line)
+{
+    if (line.empty())
+        return;
+    if (!m_xft) {
+        draw_core(window, gc, x, y, rgb, line);
+        return;
+    }
+    if (!draw)
+        return;
+    XRenderColor value { static_cast<unsigned short>((rgb >> 16 & 0xFF) * 257),
+        static_cast<unsigned short>((rgb >> 8 & 0xFF) * 257), static_cast<unsigned short>((rgb & 0xFF) * 257), 0xFFFF };
+    XftColor color {};
+    if (!XftColorAllocValue(m_x.display, m_x.visual.visual, m_x.colormap, &value, &color))
+        return;
+    XftDrawString32(draw, &color, m_xft, x, y, reinterpret_cast<const FcChar32*>(line.data()),
+        static_cast<int>(line.size()));
+    XftColorFree(m_x.display, m_x.visual.visual, m_x.colormap, &color);
+}
+
+void BoxFont::draw_core(Window window, GC gc, int x, int y, std::uint32_t rgb, const std::u32string& line)
+{
+    if (!m_core)
+        return;
+    std::vector<XChar2b> text;
+    for (char32_t c : line) {
+        char32_t s = shown(c);
+        text.push_back({ static_cast<unsigned char>(s >> 8), static_cast<unsigned char>(s & 0xFF) });
+    }
+    XSetFont(m_x.display, gc, m_core->fid);
+    XSetForeground(m_x.display, gc, pixel_of(m_x, rgb));
+    XDrawString16(m_x.display, window, gc, x, y, text.data(), static_cast<int>(text.size()));
+}
+
+}
