@@ -131,6 +131,7 @@ void FormWindow::show()
         if (std::optional<XPoint> place = m_frame.place_before_mapping())
             XMoveWindow(m_x.display, m_window, place->x, place->y);
         ask_for_dialog_frame(m_x, m_window, FrameFor::MainWindow);
+        m_frame.shown();
     }
     XMapRaised(m_x.display, m_window);
     XFlush(m_x.display);
@@ -174,6 +175,7 @@ void FormWindow::handle_event(const XEvent& event)
     case MapNotify:
     case UnmapNotify:
         m_mapped = event.type == MapNotify;
+        m_frame.handle_event(event);
         break;
     default:
         m_frame.handle_event(event);

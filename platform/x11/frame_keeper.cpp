@@ -16,6 +16,10 @@ constexpr int LOOKS_THAT_SETTLE = 3;
 // The place is looked at for about 8 seconds at most, with the same
 // backoff, before it is left to the user as it is.
 constexpr int PLACE_LOOKS = 8;
+// A window manager minimises a window by unmapping it and saying so in
+// WM_STATE, in either order; an unmapped window is looked at after this
+// long.
+constexpr double WITHDRAWN_LOOK_SECONDS = 0.2;
 
 // X coordinates are 16 bits wide: a place past them is held at their end,
 // never wrapped to the other side of the screen.
@@ -44,6 +48,8 @@ void FrameKeeper::stop()
     m_recheck = 0;
     m_loop.cancel(m_place_check);
     m_place_check = 0;
+    m_loop.cancel(m_show_check);
+    m_show_check = 0;
     m_window = None;
 }
 
@@ -78,6 +84,10 @@ void FrameKeeper::handle_event(const XEvent& event)
     case ConfigureNotify:
         note_size(event.xconfigure);
         break;
+    case MapNotify:
+    case UnmapNotify:
+        m_unmapped = event.type == UnmapNotify;
+        break;
     default:
         break;
     }
@@ -91,6 +101,8 @@ void FrameKeeper::batch_handled()
         if (m_states_changed)
             take_back_size_changing_states(m_x, m_window);
         take_back_size();
+        if (m_unmapped && m_shown && m_show_check == 0)
+            m_show_check = call_after(WITHDRAWN_LOOK_SECONDS, [this] { show_if_withdrawn(); });
     }
     m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = false;
     m_server_size.reset();
@@ -228,6 +240,20 @@ void FrameKeeper::recheck_size()
         return;
     }
     schedule_recheck();
+}
+
+
+// A window that is unmapped and not minimised was withdrawn by no act of
+// the user's or the program's (another client took it out of its frame,
+// and the window manager let it go): it is shown again.
+void FrameKeeper::show_if_withdrawn()
+{
+    m_show_check = 0;
+    if (m_window == None || !m_unmapped || minimised(m_x, m_window))
+        return;
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes(m_x.display, m_window, &attributes) && attributes.map_state == IsUnmapped)
+        XMapWindow(m_x.display, m_window);
 }
 
 }

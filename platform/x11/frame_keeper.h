@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Keeps a fixed window where and as large as it belongs, whatever the
-// window manager does: its frame's outer corner at the window's place, and
+// Keeps a fixed window where, as large and as shown as it belongs, whatever
+// the window manager does: its frame's outer corner at the window's place;
 // the window's own size, which no state (maximised, full screen) and no
-// other client's request may change.
+// other client's request may change; and, once shown, on the screen unless
+// the user minimises it.
 #pragma once
 
 #include "event_loop.h"
@@ -31,6 +32,8 @@ public:
     XPoint client_place() const;
     // From now on the window's events are looked at.
     void keep(Window window) { m_window = window; }
+    // The program has shown the window: from now on it stays shown.
+    void shown() { m_shown = true; }
     // The window manager's answers: its frame, its state, a size. Each is
     // noted, and looked at once its batch of events has been handled: the
     // last one counts, and another client that writes them without end
@@ -52,6 +55,7 @@ private:
     void schedule_recheck();
     EventLoop::TimerId call_after(double seconds, std::function<void()> callback);
     void recheck_size();
+    void show_if_withdrawn();
 
     const X11Connection& m_x;
     EventLoop& m_loop;
@@ -80,6 +84,11 @@ private:
     EventLoop::TimerId m_recheck = 0;
     double m_recheck_seconds = 0;
     int m_settled_looks = 0;
+    // Whether the window has been shown, whether it is unmapped now, and
+    // the pending look at whether it was withdrawn.
+    bool m_shown = false;
+    bool m_unmapped = false;
+    EventLoop::TimerId m_show_check = 0;
 };
 
 }

@@ -273,6 +273,27 @@ TEST_F(DesktopTest, MinimiseAndRestoreFromTheTaskbar)
     EXPECT_EQ(expect_cells_are_tiles(session.capture(window, 480, 480), 0, 0), 8 * 8);
 }
 
+// Another client takes the window out of its frame, back to the root, and
+// lets it go unmapped: no one but the user hides the window, so it shows
+// again, and the viewer goes on.
+TEST_F(DesktopTest, WindowTakenOutOfItsFrameShowsAgain)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    Display* display = session.display();
+    XReparentWindow(display, window, DefaultRootWindow(display), LEFT, TOP);
+    XSync(display, False);
+    // The server maps a window it reparents again, which the window manager
+    // does in a frame of its own; then the client unmaps it.
+    ASSERT_TRUE(eventually([&] { return viewable(window); }));
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    EXPECT_TRUE(eventually([&] { return viewable(window); }));
+    EXPECT_TRUE(viewer->running());
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
 // Closing as a taskbar or the frame's close button asks ends the viewer
 // normally.
 TEST_F(DesktopTest, CloseThroughTheWindowManagerEndsNormally)
