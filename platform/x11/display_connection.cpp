@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "display_connection.h"
 
+#include "display_probe.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -103,6 +105,9 @@ private:
     int m_saved = -1;
 };
 
+// How long the look at what a server did may wait for its answer.
+constexpr int PROBE_MS = 2000;
+
 [[noreturn]] void fail(const std::string& line)
 {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -130,6 +135,14 @@ Display* open_display_or_exit(const std::string& application_title)
         return display;
     if (!reason.empty())
         fail(application_title + ": the X server at " + quoted + " refused the connection: " + reason);
+    switch (probe_display(name, PROBE_MS)) {
+    case ServerAnswer::Closed:
+        fail(application_title + ": the X server at " + quoted + " closed the connection");
+    case ServerAnswer::NotX:
+        fail(application_title + ": the X server at " + quoted + " answered with something that is not X");
+    case ServerAnswer::Unknown:
+        break;
+    }
     fail(application_title + ": cannot open the X display " + quoted + "; set DISPLAY to a running X server");
 }
 

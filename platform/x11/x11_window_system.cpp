@@ -3,6 +3,7 @@
 
 #include "event_loop.h"
 #include "form_window.h"
+#include "library_messages.h"
 #include "loop_timer.h"
 #include "message_boxes.h"
 #include "outside_destruction.h"
@@ -28,6 +29,7 @@ struct X11WindowSystem::Connected {
         , loop(x)
         , errors(x, loop)
         , outside(x, loop, errors)
+        , messages(x, loop)
         , boxes(x, loop, [this](XRectangle& area) { return main_window(area); })
     {
     }
@@ -41,6 +43,7 @@ struct X11WindowSystem::Connected {
     EventLoop loop;
     XErrors errors;
     OutsideDestruction outside;
+    LibraryMessages messages;
     MessageBoxes boxes;
     std::vector<FormWindow*> forms;
 };
