@@ -13,7 +13,7 @@ ServerPicture::~ServerPicture() { XFreePixmap(m_display, m_pixmap); }
 
 std::unique_ptr<ServerPicture> upload_server_picture(const X11Connection& x, const bmp::Picture& picture)
 {
-    if (!x.direct_pixels || picture.empty())
+    if (picture.empty())
         return nullptr;
     const auto width = static_cast<unsigned>(picture.width), height = static_cast<unsigned>(picture.height);
     const auto depth = static_cast<unsigned>(x.visual.depth);

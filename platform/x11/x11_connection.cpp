@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace platform {
@@ -54,6 +53,55 @@ Colormap linear_colormap(Display* display, Window root, const XVisualInfo& visua
     return colormap;
 }
 
+constexpr int CUBE_LEVELS = 6;
+constexpr unsigned CUBE_STEP = 255 / (CUBE_LEVELS - 1);
+
+// The cube's colours as the colormap lends them (one round trip each, on a
+// palette screen alone); the colours it cannot lend are the nearest of
+// those it holds.
+std::vector<unsigned long> take_palette_cube(Display* display, Colormap colormap, const XVisualInfo& visual)
+{
+    std::vector<unsigned long> cube;
+    if (visual.c_class == TrueColor || visual.c_class == DirectColor)
+        return cube;
+    std::vector<XColor> wanted;
+    std::vector<bool> lent;
+    for (unsigned r = 0; r < CUBE_LEVELS; ++r) {
+        for (unsigned g = 0; g < CUBE_LEVELS; ++g) {
+            for (unsigned b = 0; b < CUBE_LEVELS; ++b) {
+                XColor color {};
+                color.red = static_cast<unsigned short>(r * CUBE_STEP * 257);
+                color.green = static_cast<unsigned short>(g * CUBE_STEP * 257);
+                color.blue = static_cast<unsigned short>(b * CUBE_STEP * 257);
+                XColor asked = color;
+                lent.push_back(XAllocColor(display, colormap, &asked) != 0);
+                color.pixel = asked.pixel;
+                wanted.push_back(color);
+            }
+        }
+    }
+    std::vector<XColor> held(static_cast<std::size_t>(std::clamp(visual.colormap_size, 1, 4096)));
+    for (std::size_t i = 0; i < held.size(); ++i)
+        held[i].pixel = i;
+    bool all_lent = std::find(lent.begin(), lent.end(), false) == lent.end();
+    if (!all_lent)
+        XQueryColors(display, colormap, held.data(), static_cast<int>(held.size()));
+    auto distance = [](const XColor& a, const XColor& b) {
+        auto d = [](int x, int y) { return static_cast<long long>(x - y) * (x - y); };
+        return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
+    };
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (lent[i]) {
+            cube.push_back(wanted[i].pixel);
+            continue;
+        }
+        auto nearest = std::min_element(held.begin(), held.end(),
+            [&](const XColor& a, const XColor& b) { return distance(a, wanted[i]) < distance(b, wanted[i]); });
+        cube.push_back(nearest->pixel);
+    }
+    return cube;
+}
+
 Colormap program_colormap(Display* display, int screen, const XVisualInfo& visual)
 {
     if (visual.c_class == DirectColor)
@@ -70,12 +118,10 @@ X11Connection::X11Connection(std::string title)
     , visual(default_visual(display, screen))
     , direct_pixels(visual.c_class == TrueColor || visual.c_class == DirectColor)
     , colormap(program_colormap(display, screen, visual))
+    , palette_cube(take_palette_cube(display, colormap, visual))
     , atoms(intern_atoms(display))
     , application_title(std::move(title))
 {
-    if (!direct_pixels)
-        std::fprintf(stderr, "%s: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n",
-            application_title.c_str());
 }
 
 X11Connection::~X11Connection() { XCloseDisplay(display); }
@@ -86,13 +132,9 @@ unsigned long pixel_of(const X11Connection& connection, std::uint32_t rgb)
     if (connection.direct_pixels)
         return place_channel((rgb >> 16) & 0xFF, visual.red_mask) | place_channel((rgb >> 8) & 0xFF, visual.green_mask)
             | place_channel(rgb & 0xFF, visual.blue_mask);
-    XColor color {};
-    color.red = static_cast<unsigned short>((rgb >> 16 & 0xFF) * 257);
-    color.green = static_cast<unsigned short>((rgb >> 8 & 0xFF) * 257);
-    color.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
-    if (!XAllocColor(connection.display, connection.colormap, &color))
-        return BlackPixel(connection.display, connection.screen);
-    return color.pixel;
+    auto level = [](std::uint32_t channel) { return (channel + CUBE_STEP / 2) / CUBE_STEP; };
+    std::size_t index = (level(rgb >> 16 & 0xFF) * CUBE_LEVELS + level(rgb >> 8 & 0xFF)) * CUBE_LEVELS + level(rgb & 0xFF);
+    return connection.palette_cube[index];
 }
 
 }

@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,18 +29,22 @@ public:
     // The screen's default visual, which every window and picture uses.
     const XVisualInfo visual;
     // Whether its pixels carry their colour in bit fields (TrueColor,
-    // DirectColor), the only ones pictures are made for.
+    // DirectColor); else they index a palette.
     const bool direct_pixels;
     // The colormap of the program's windows: the screen's, or linear ramps
     // on a DirectColor screen, so that it shows pixel values as a TrueColor
     // screen does.
     const Colormap colormap;
+    // On a palette screen, the pixels of a 6 × 6 × 6 colour cube taken from
+    // the colormap, as image viewers take it, red the slowest: where the
+    // colormap lends no more colours, the nearest it holds. Empty elsewhere.
+    const std::vector<unsigned long> palette_cube;
     const X11Atoms atoms;
     const std::string application_title;
 };
 
 // The pixel that shows a colour 0x00RRGGBB in the program's colormap: its
-// bit fields, or the nearest entry a palette screen lends.
+// bit fields, or the nearest colour of the palette cube.
 unsigned long pixel_of(const X11Connection& connection, std::uint32_t rgb);
 
 }

@@ -5,6 +5,7 @@
 #include "viewer.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <stb/stb_image.h>
 #include <string>
@@ -51,9 +52,20 @@ struct CellsSeen {
     bool all_tiles() const { return cells > 0 && tiles == cells; }
 };
 
+// Whether two colours differ by at most tolerance in each channel.
+inline bool near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (int shift : { 16, 8, 0 }) {
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
 // Compares every cell seen through the window with the three tiles at
-// offset (mx, my).
-inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, int my)
+// offset (mx, my), each pixel within tolerance in each channel (0: exactly
+// the tile's colour).
+inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, int my, int tolerance = 0)
 {
     const std::vector<TilePixels>& tiles = expected_tiles();
     CellsSeen seen;
@@ -69,7 +81,7 @@ inline CellsSeen cells_seen(const std::vector<std::uint32_t>& pixels, int mx, in
                 bool same = tile.width == 60;
                 for (int y = std::max(top, 0); same && y < std::min(top + 60, 480); ++y) {
                     for (int x = std::max(left, 0); same && x < std::min(left + 60, 480); ++x)
-                        same = pixels[y * 480 + x] == tile.pixels[(y - top) * 60 + (x - left)];
+                        same = near(pixels[y * 480 + x], tile.pixels[(y - top) * 60 + (x - left)], tolerance);
                 }
                 matched = matched || same;
             }

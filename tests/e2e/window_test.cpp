@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
 #include "silent_wayland_socket.h"
+#include "tiles_seen.h"
 #include "viewer_folder.h"
 
 // After gtest's header, which Xlib's None macro would break.
@@ -310,8 +311,9 @@ TEST_F(SmallServerTest, TileTheServerCannotHoldIsReportedAndTheViewerGoesOn)
     EXPECT_EQ(viewer->wait_exit(10s), 0);
 }
 
-// A screen without TrueColor or DirectColor shows no tiles; the viewer
-// runs and says why, once, on standard error.
+// A palette screen (depth 8, PseudoColor) shows the map in the nearest
+// colours of a 6 × 6 × 6 cube: each channel within half a step of the
+// tile's, 51 / 2.
 class PaletteScreenTest : public ViewerTest {
 protected:
     PaletteScreenTest()
@@ -320,16 +322,21 @@ protected:
     }
 };
 
-TEST_F(PaletteScreenTest, ViewerRunsAndSaysOnceWhyNoTilesShow)
+TEST_F(PaletteScreenTest, ShowsTheMapInTheNearestColoursOfACube)
 {
     ViewerFolder folder("palette");
     viewer = folder.launch_keeping_errors(session, VIEWER);
     Window window = wait_for_main_window();
     ASSERT_NE(window, None);
     EXPECT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
+    CellsSeen seen;
+    EXPECT_TRUE(session.wait_until([&] { return (seen = cells_seen(session.capture(window, 480, 480), 0, 0, 26)).all_tiles(); }, 5s))
+        << "cell " << seen.first_other << " is none of the tiles";
+    // Exactly: the tiles have colours off the cube.
+    EXPECT_FALSE(cells_seen(session.capture(window, 480, 480), 0, 0).all_tiles());
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
-    EXPECT_EQ(folder.error_text(), "mapview: the screen has no TrueColor or DirectColor visual; the tiles cannot be shown\n");
+    EXPECT_EQ(folder.error_text(), "");
 }
 
 }
