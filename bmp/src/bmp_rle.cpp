@@ -14,6 +14,8 @@ constexpr std::uint8_t ESCAPE = 0;
 constexpr std::uint8_t ESCAPE_END_OF_LINE = 0;
 constexpr std::uint8_t ESCAPE_END_OF_BITMAP = 1;
 constexpr std::uint8_t ESCAPE_DELTA = 2;
+// An escape with a greater second byte starts an absolute run of that many.
+constexpr std::uint8_t SHORTEST_ABSOLUTE_RUN = 3;
 
 // The encoded stream, read forward in pieces of the source.
 class Stream {
@@ -127,7 +129,8 @@ private:
     }
 
     // Where the walk writes nothing (a row below the region, or past its
-    // right edge), encoded runs and deltas along the row only move x on. A
+    // right edge), encoded runs, absolute runs and deltas along the row only
+    // move x on. A
     // stream may hold gigabytes of them, so they are passed here a word or
     // two at a time; whatever else comes is left to walk().
     void pass_unseen_runs()
@@ -160,6 +163,7 @@ private:
                 x += bytes[at + 2];
                 at += 4;
             }
+            at = pass_absolute_runs(bytes, at, x);
             if (at == before)
                 break;
         }
@@ -167,11 +171,48 @@ private:
         m_stream.skip(at);
     }
 
+    // Absolute runs, one after another (00 n, then n indices padded to a
+    // 16-bit boundary), where nothing is written: each moves x on.
+    std::size_t pass_absolute_runs(std::span<const std::uint8_t> bytes, std::size_t at, std::int64_t& x) const
+    {
+        // Locals: the bytes could alias what a reference names.
+        const std::uint8_t* data = bytes.data();
+        const std::size_t size = bytes.size();
+        const std::size_t nibble_shift = m_nibbles ? 1 : 0;
+        std::int64_t moved = 0;
+        for (;;) {
+            std::size_t before = at;
+            // RLE4's runs of three or four pixels, two at a time: each is
+            // four bytes, so their places are known without reading them.
+            for (; m_nibbles && at + 8 <= size; at += 8) {
+                std::uint64_t word = load_le64(data + at);
+                std::uint64_t first = word >> 8 & 0xFF, second = word >> 40 & 0xFF;
+                if ((word & TWO_ESCAPES) != 0 || first - 3 > 1 || second - 3 > 1)
+                    break;
+                moved += static_cast<std::int64_t>(first + second);
+            }
+            if (at + 2 <= size && data[at] == ESCAPE && data[at + 1] >= SHORTEST_ABSOLUTE_RUN) {
+                std::size_t count = data[at + 1];
+                std::size_t indices = (count + nibble_shift) >> nibble_shift;
+                std::size_t next = at + 2 + indices + (indices & 1);
+                if (next <= size) {
+                    moved += static_cast<std::int64_t>(count);
+                    at = next;
+                }
+            }
+            if (at == before)
+                break;
+        }
+        x += moved;
+        return at;
+    }
+
     static constexpr std::uint64_t LOW_BYTES = 0x00FF00FF00FF00FFu;
     static constexpr std::uint64_t LANE_ONES = 0x0001000100010001u;
     static constexpr std::uint64_t LANE_HIGH_BITS = 0x8000800080008000u;
     static constexpr std::uint64_t DELTA_PAIR = 0x0000020000000200u;
     static constexpr std::uint64_t DELTA_STEPS = 0x00FF000000FF0000u;
+    static constexpr std::uint64_t TWO_ESCAPES = 0x000000FF000000FFu;
 
     static std::uint64_t load_le64(const std::uint8_t* in)
     {

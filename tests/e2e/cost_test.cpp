@@ -165,15 +165,17 @@ TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
     const struct {
         const char* name;
         const std::vector<std::uint8_t>& filler;
+        int bits = 8;
     } cases[] = { { "runs past the row end", RUNS_PAST_THE_ROW_END },
-        { "deltas that move nowhere", DELTAS_THAT_MOVE_NOWHERE } };
+        { "deltas that move nowhere", DELTAS_THAT_MOVE_NOWHERE },
+        { "RLE4 absolute runs of three pixels", SHORT_ABSOLUTE_RUNS_RLE4, 4 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerFolder folder("heavy-cost");
         std::string program = folder.copy_viewer();
         fs::create_directories(folder.path() / "images");
         fs::path tile = folder.path() / "images/0.bmp";
-        ASSERT_TRUE(write_long_rle_tile(tile.string(), c.filler, 2047));
+        ASSERT_TRUE(write_long_rle_tile(tile.string(), c.filler, 2047, c.bits));
         for (const char* other : { "images/1.bmp", "images/2.bmp" })
             fs::create_hard_link(tile, folder.path() / other);
         // Each floor is measured just before the start it bounds, under the

@@ -9,7 +9,9 @@
 #include "file_sources.h"
 #include "pixel_buffer_equality.h"
 
+#include <atomic>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -210,17 +212,58 @@ TEST(UnsizedFile, SameBytesGiveTheSameAnswerAsARegularFile)
     std::filesystem::remove_all(folder);
 }
 
-// A stream that has delivered a whole picture and then stalls (a FUSE file
-// whose server stops answering) still loads: the reader asks for nothing
-// past the end of the bitmap, also in a run-length stream, which it reads
-// in large pieces where they are there at once.
-TEST(UnsizedFile, StreamThatStallsAfterAWholePictureLoads)
+// FUSE and procfs files say they are readable whatever their server holds:
+// poll says so here of the one descriptor named, as theirs do.
+std::atomic<int> g_always_readable { -1 };
+
+}
+
+// glibc declares poll's array write-only, which it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout)
 {
-    struct Case {
+    if (count == 1 && fds[0].fd == g_always_readable.load()) {
+        fds[0].revents = static_cast<short>(fds[0].events & POLLIN);
+        return 1;
+    }
+    timespec span { timeout / 1000, static_cast<long>(timeout % 1000) * 1'000'000 };
+    return ::ppoll(fds, count, timeout < 0 ? nullptr : &span, nullptr);
+}
+
+namespace {
+
+void send_all(int fd, std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        ssize_t got = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (got <= 0)
+            return;
+        at += static_cast<std::size_t>(got);
+    }
+}
+
+// A stream that delivers a whole picture and then stalls (a FUSE file whose
+// server answers nothing past the end) loads, whatever its first read
+// brings and whether or not its poll says readable when it has nothing:
+// the reader asks for nothing past the end of the bitmap, also in a
+// run-length stream, which it reads in large pieces; and it keeps the
+// colour table that a short first read ends inside. The pixels are the
+// regular file's.
+TEST(UnsizedFile, StreamThatStallsAfterAWholePictureLoadsForAnyFirstRead)
+{
+    struct Kind {
         const char* name;
         std::vector<std::uint8_t> file;
-    } cases[] = {
-        { "rows", picture_file(false) },
+    } kinds[] = {
+        { "rows", [] {
+             BmpBuilder b = BmpBuilder();
+             b.bytes = paletted();
+             for (int i = 0; i < 300 * 300; ++i)
+                 b.u8(static_cast<std::uint8_t>(i * 7));
+             return b.bytes;
+         }() },
         { "run-length stream", [] {
              BmpBuilder b = BmpBuilder();
              b.bytes = paletted(1);
@@ -230,30 +273,43 @@ TEST(UnsizedFile, StreamThatStallsAfterAWholePictureLoads)
              return b.bytes;
          }() },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        int ends[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-        // Sent whole and the connection held open.
-        std::thread writer([&] {
-            for (std::size_t at = 0; at < c.file.size();) {
-                ssize_t got = ::send(ends[1], c.file.data() + at, c.file.size() - at, MSG_NOSIGNAL);
-                if (got <= 0)
-                    return;
-                at += static_cast<std::size_t>(got);
+    for (const Kind& kind : kinds) {
+        const std::string expected = answer(bmp::decode(kind.file, { 600, 600 }));
+        for (std::size_t first : { 50, 127, 128, 1100, 65537 }) {
+            for (bool poll_lies : { false, true }) {
+                SCOPED_TRACE(std::string(kind.name) + ", first read " + std::to_string(first) + " bytes"
+                    + (poll_lies ? ", poll always readable" : ""));
+                int ends[2];
+                ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+                g_always_readable = poll_lies ? ends[0] : -1;
+                std::span<const std::uint8_t> bytes = kind.file;
+                send_all(ends[1], bytes.first(first));
+                auto opened = std::async(std::launch::async, [&] { return bmp::opened_as_stream(ends[0]); });
+                // Generous for busy cores; a stall would wait for ever.
+                bool head_read = opened.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+                std::thread writer;
+                std::future<std::string> decoded;
+                if (head_read) {
+                    // The rest comes once the first read is done, and the
+                    // connection is held open after it.
+                    writer = std::thread([&] { send_all(ends[1], bytes.subspan(first)); });
+                    decoded = std::async(std::launch::async, [&] {
+                        bmp::OpenedFile file = opened.get();
+                        return file.source ? answer(bmp::decode(*file.source, { 600, 600 })) : "no source";
+                    });
+                }
+                bool loaded = head_read && decoded.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+                ::shutdown(ends[1], SHUT_RDWR);
+                if (writer.joinable())
+                    writer.join();
+                EXPECT_TRUE(loaded) << "the reader waited for bytes past the picture";
+                if (loaded) {
+                    EXPECT_EQ(decoded.get(), expected);
+                }
+                g_always_readable = -1;
+                ::close(ends[1]);
             }
-        });
-        auto decoded = std::async(std::launch::async, [&] {
-            bmp::OpenedFile opened = bmp::opened_as_stream(ends[0]);
-            return opened.source ? answer(bmp::decode(*opened.source, { 600, 600 })) : "no source";
-        });
-        // Generous for busy cores; a stall would wait for ever.
-        bool loaded = decoded.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-        writer.join();
-        ::shutdown(ends[1], SHUT_RDWR);
-        EXPECT_TRUE(loaded) << "the reader waited for bytes past the picture";
-        EXPECT_EQ(decoded.get(), answer(bmp::decode(c.file, { 600, 600 })));
-        ::close(ends[1]);
+        }
     }
 }
 

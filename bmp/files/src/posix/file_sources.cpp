@@ -68,8 +68,9 @@ public:
         if (std::optional<bool> known = known_to_reach(n))
             return *known;
         // Reads on to byte n, keeping the last bytes before it, where a
-        // table that this tells of lies.
-        std::uint64_t keep_from = std::max(m_read_to, n - std::min<std::uint64_t>(n, KEPT_BYTES));
+        // table that this tells of lies: those held already too (a first
+        // read may have ended inside the table).
+        std::uint64_t keep_from = std::max(held_from(), n - std::min<std::uint64_t>(n, KEPT_BYTES));
         fetch(keep_from, static_cast<std::size_t>(n - keep_from));
         return n <= m_read_to || m_failed;
     }
@@ -107,6 +108,13 @@ private:
     // What lies most before a table that is only found by reading on.
     static constexpr std::uint64_t KEPT_BYTES = 1 << 16;
 
+    // Where the bytes held without a gap up to the file's position begin.
+    std::uint64_t held_from() const
+    {
+        if (m_piece_start + m_piece.size() != m_read_to)
+            return m_read_to;
+        return m_piece_start <= m_head.size() ? std::min<std::uint64_t>(m_head.size(), m_read_to) : m_piece_start;
+    }
     // The bytes held from offset up to the file's position, into piece;
     // false where some of them are no longer held, or the file ends first.
     bool keep_held(std::uint64_t offset, std::vector<std::uint8_t>& piece)
@@ -116,7 +124,7 @@ private:
         for (std::uint64_t at = offset; at < m_read_to; ++at) {
             if (at < m_head.size())
                 piece.push_back(m_head[static_cast<std::size_t>(at)]);
-            else if (at >= m_piece_start)
+            else if (at >= m_piece_start && at - m_piece_start < m_piece.size())
                 piece.push_back(m_piece[static_cast<std::size_t>(at - m_piece_start)]);
             else
                 return false;
@@ -173,7 +181,10 @@ ReadForward read_forward(int fd, std::uint8_t* out, std::size_t count, std::size
 {
     ReadForward got;
     while (got.count < count) {
-        if (got.count >= at_least && !more_at_once(fd))
+        // What a read brings is what is there at once; once that is enough,
+        // nothing more is asked: a file whose poll always says readable
+        // (FUSE, procfs) may stall in the next read, past the picture.
+        if (got.count >= at_least && (got.count > 0 || !more_at_once(fd)))
             break;
         ssize_t read = ::read(fd, out + got.count, count - got.count);
         if (read < 0 && errno == EINTR)
