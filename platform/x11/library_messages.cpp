@@ -37,6 +37,7 @@ bool held_text_has(const char* text)
 
 // Xlib gives up through assert(), which the program answers here for the
 // whole process: the executable's definition comes before the C library's.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name
 extern "C" void __assert_fail(const char* assertion, const char* file, unsigned line, const char* function) noexcept
 {
     if (held_text_has(XLIB_GIVES_UP)) {

@@ -63,6 +63,10 @@ struct WindowManagerTraits {
     // up and to the left (its shadow's width), and then ignores the
     // window's requests to move: the place after that is weston's.
     bool keeps_place_through_full_screen = true;
+    // weston's window manager ends on an assertion where a window it shows
+    // is reparented away by another client (weston_wm_handle_map_request),
+    // and Xwayland with it.
+    bool survives_window_taken_out = true;
 };
 
 WindowManagerTraits traits()
@@ -70,7 +74,8 @@ WindowManagerTraits traits()
     const std::string name = test_window_manager();
     if (name == "weston")
         return { .pointer_input = false, .shadow = 32, .full_ewmh = false, .frame_never_moves = false,
-            .places_dialogs_as_asked = false, .keeps_place_through_full_screen = false };
+            .places_dialogs_as_asked = false, .keeps_place_through_full_screen = false,
+            .survives_window_taken_out = false };
     if (name == "mutter")
         return { .pointer_input = false, .shadow = 1, .frame_never_moves = false, .unmaps_minimised = false };
     if (name == "kwin")
@@ -278,6 +283,8 @@ TEST_F(DesktopTest, MinimiseAndRestoreFromTheTaskbar)
 // again, and the viewer goes on.
 TEST_F(DesktopTest, WindowTakenOutOfItsFrameShowsAgain)
 {
+    if (!WM.survives_window_taken_out)
+        GTEST_SKIP() << test_window_manager() << " ends when a client takes a window out of its frame";
     Window window = start_showing_status();
     ASSERT_NE(window, None);
     Display* display = session.display();
