@@ -87,6 +87,7 @@ void FrameKeeper::handle_event(const XEvent& event)
     case MapNotify:
     case UnmapNotify:
         m_unmapped = event.type == UnmapNotify;
+        m_unmap_came = m_unmap_came || m_unmapped;
         break;
     default:
         break;
@@ -101,10 +102,10 @@ void FrameKeeper::batch_handled()
         if (m_states_changed)
             take_back_size_changing_states(m_x, m_window);
         take_back_size();
-        if (m_unmapped && m_shown && m_show_check == 0)
+        if (m_unmap_came && m_unmapped && m_shown && m_show_check == 0)
             m_show_check = call_after(WITHDRAWN_LOOK_SECONDS, [this] { show_if_withdrawn(); });
     }
-    m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = false;
+    m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = m_unmap_came = false;
     m_server_size.reset();
 }
 

@@ -84,10 +84,11 @@ private:
     EventLoop::TimerId m_recheck = 0;
     double m_recheck_seconds = 0;
     int m_settled_looks = 0;
-    // Whether the window has been shown, whether it is unmapped now, and
-    // the pending look at whether it was withdrawn.
+    // Whether the window has been shown, whether it is unmapped now and
+    // was in the batch, and the pending look at whether it was withdrawn.
     bool m_shown = false;
     bool m_unmapped = false;
+    bool m_unmap_came = false;
     EventLoop::TimerId m_show_check = 0;
 };
 
