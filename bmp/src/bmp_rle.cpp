@@ -179,29 +179,33 @@ private:
         const std::uint8_t* data = bytes.data();
         const std::size_t size = bytes.size();
         const std::size_t nibble_shift = m_nibbles ? 1 : 0;
+        auto absolute_at = [&](std::size_t place) {
+            return place + 2 <= size && data[place] == ESCAPE && data[place + 1] >= SHORTEST_ABSOLUTE_RUN;
+        };
+        auto stored_size = [&](std::size_t count) {
+            std::size_t indices = (count + nibble_shift) >> nibble_shift;
+            return 2 + indices + (indices & 1);
+        };
         std::int64_t moved = 0;
-        for (;;) {
-            std::size_t before = at;
-            // RLE4's runs of three or four pixels, two at a time: each is
-            // four bytes, so their places are known without reading them.
-            for (; m_nibbles && at + 8 <= size; at += 8) {
-                std::uint64_t word = load_le64(data + at);
-                std::uint64_t first = word >> 8 & 0xFF, second = word >> 40 & 0xFF;
-                if ((word & TWO_ESCAPES) != 0 || first - 3 > 1 || second - 3 > 1)
-                    break;
-                moved += static_cast<std::int64_t>(first + second);
-            }
-            if (at + 2 <= size && data[at] == ESCAPE && data[at + 1] >= SHORTEST_ABSOLUTE_RUN) {
-                std::size_t count = data[at + 1];
-                std::size_t indices = (count + nibble_shift) >> nibble_shift;
-                std::size_t next = at + 2 + indices + (indices & 1);
-                if (next <= size) {
-                    moved += static_cast<std::int64_t>(count);
-                    at = next;
-                }
-            }
-            if (at == before)
+        // RLE4's runs of three or four pixels, the shortest, two at a time
+        // in a word.
+        for (; m_nibbles && at + 8 <= size; at += 8) {
+            std::uint64_t word = load_le64(data + at);
+            std::uint64_t first = word >> 8 & 0xFF, second = word >> 40 & 0xFF;
+            if ((word & TWO_ESCAPES) != 0 || first - 3 > 1 || second - 3 > 1)
                 break;
+            moved += static_cast<std::int64_t>(first + second);
+        }
+        while (absolute_at(at)) {
+            const std::size_t stride = stored_size(data[at + 1]);
+            if (at + stride > size)
+                break;
+            // Runs stored in as many bytes follow one another at known
+            // places, so each is looked at without waiting for the last.
+            do {
+                moved += data[at + 1];
+                at += stride;
+            } while (at + stride <= size && absolute_at(at) && stored_size(data[at + 1]) == stride);
         }
         x += moved;
         return at;

@@ -168,6 +168,7 @@ TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
         int bits = 8;
     } cases[] = { { "runs past the row end", RUNS_PAST_THE_ROW_END },
         { "deltas that move nowhere", DELTAS_THAT_MOVE_NOWHERE },
+        { "absolute runs of three pixels", SHORT_ABSOLUTE_RUNS },
         { "RLE4 absolute runs of three pixels", SHORT_ABSOLUTE_RUNS_RLE4, 4 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,9 +17,10 @@ namespace testing_support {
 inline constexpr int LONG_RLE_TILE_SIZE = 600;
 
 // Runs of 255 pixels past the end of the row, deltas that move nowhere, and
-// (RLE4) absolute runs of three pixels.
+// absolute runs of three pixels (RLE8, RLE4).
 inline const std::vector<std::uint8_t> RUNS_PAST_THE_ROW_END { 255, 7 };
 inline const std::vector<std::uint8_t> DELTAS_THAT_MOVE_NOWHERE { 0, 2, 0, 0 };
+inline const std::vector<std::uint8_t> SHORT_ABSOLUTE_RUNS { 0, 3, 1, 2, 3, 0 };
 inline const std::vector<std::uint8_t> SHORT_ABSOLUTE_RUNS_RLE4 { 0, 3, 0x12, 0x30 };
 
 // Writes the tile with filler repeated for mib MiB; false when it cannot.
