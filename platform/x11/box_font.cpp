@@ -51,7 +51,8 @@ BoxFont::~BoxFont()
 void BoxFont::open_core_font()
 {
     for (const char* name : CORE_FONTS) {
-        if ((m_core = XLoadQueryFont(m_x.display, name)))
+        m_core = XLoadQueryFont(m_x.display, name);
+        if (m_core)
             break;
     }
     if (!m_core) {
@@ -121,6 +122,7 @@ void BoxFont::draw_core(Window window, GC gc, int x, int y, std::uint32_t rgb, c
     if (!m_core)
         return;
     std::vector<XChar2b> text;
+    text.reserve(line.size());
     for (char32_t c : line) {
         char32_t s = shown(c);
         text.push_back({ static_cast<unsigned char>(s >> 8), static_cast<unsigned char>(s & 0xFF) });

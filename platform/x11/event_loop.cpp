@@ -129,6 +129,7 @@ void EventLoop::end_batch()
     m_batch_ended = true;
     // Windows may come and go, and callbacks be added, as they are told.
     std::vector<Window> windows;
+    windows.reserve(m_targets.size());
     for (const auto& [window, target] : m_targets)
         windows.push_back(window);
     for (Window window : windows) {

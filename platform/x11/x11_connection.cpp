@@ -64,8 +64,12 @@ std::vector<unsigned long> take_palette_cube(Display* display, Colormap colormap
     std::vector<unsigned long> cube;
     if (visual.c_class == TrueColor || visual.c_class == DirectColor)
         return cube;
+    constexpr std::size_t COLOURS = std::size_t { CUBE_LEVELS } * CUBE_LEVELS * CUBE_LEVELS;
     std::vector<XColor> wanted;
     std::vector<bool> lent;
+    wanted.reserve(COLOURS);
+    lent.reserve(COLOURS);
+    cube.reserve(COLOURS);
     for (unsigned r = 0; r < CUBE_LEVELS; ++r) {
         for (unsigned g = 0; g < CUBE_LEVELS; ++g) {
             for (unsigned b = 0; b < CUBE_LEVELS; ++b) {
@@ -132,7 +136,7 @@ unsigned long pixel_of(const X11Connection& connection, std::uint32_t rgb)
     if (connection.direct_pixels)
         return place_channel((rgb >> 16) & 0xFF, visual.red_mask) | place_channel((rgb >> 8) & 0xFF, visual.green_mask)
             | place_channel(rgb & 0xFF, visual.blue_mask);
-    auto level = [](std::uint32_t channel) { return (channel + CUBE_STEP / 2) / CUBE_STEP; };
+    auto level = [](std::uint32_t channel) { return std::size_t { (channel + CUBE_STEP / 2) / CUBE_STEP }; };
     std::size_t index = (level(rgb >> 16 & 0xFF) * CUBE_LEVELS + level(rgb >> 8 & 0xFF)) * CUBE_LEVELS + level(rgb & 0xFF);
     return connection.palette_cube[index];
 }
