@@ -59,8 +59,6 @@ void TApplication::Run()
     MainForm = nullptr;
 }
 
-void TApplication::HandleException(const Exception& failure) { open_window_system().show_failure(failure); }
-
 platform::EventDispatch& TApplication::open_window_system()
 {
     if (!m_running) {

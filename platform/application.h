@@ -48,8 +48,6 @@ public:
     void Run();
     void Terminate() { m_terminated = true; }
 
-    void HandleException(const Exception& failure);
-
     // Opens the window system, once: the first form's creation does, before
     // the form is built, and so does the last-resort report.
     platform::EventDispatch& open_window_system();

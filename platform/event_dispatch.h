@@ -37,7 +37,6 @@ public:
     EventDispatch& operator=(const EventDispatch&) = delete;
 
     WindowSystem& window_system() { return *m_system; }
-    const std::string& application_title() const { return m_application_title; }
 
     // Forms join while they exist.
     void add_form(DispatchedForm& form) { m_forms.push_back(&form); }

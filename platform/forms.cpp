@@ -105,7 +105,6 @@ void TForm::create_window()
     settings.client_height = platform::scaled_client_size(ClientHeight, pixels_per_inch, font_height, TextHeight);
     settings.color = Color;
     settings.caption = Caption.str();
-    settings.application_title = platform::running().application_title();
     m_peer = system.create_window(*this, settings);
     ClientWidth = settings.client_width;
     ClientHeight = settings.client_height;

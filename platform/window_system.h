@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the layer's classes need from a windowing system. The X11 system
-// implements it for the program; tests put in fakes.
+// and the Win32 system implement it for the program; tests put in fakes.
 #pragma once
 
 #include "bmp/picture.h"
@@ -62,7 +62,6 @@ struct WindowSettings {
     int client_height = 0;
     std::uint32_t color = 0; // 0x00RRGGBB
     std::string caption;
-    std::string application_title;
 };
 
 // One system window. The drawing surface is obtained once and held until
@@ -72,9 +71,9 @@ public:
     virtual ~WindowPeer() = default;
     virtual void set_title(const std::string& title) = 0;
     virtual void show() = 0;
-    // False when the window cannot be drawn on now; the X11 system's
-    // windows always can (a window not shown yet draws nothing), and only
-    // the tests' fault decorator says otherwise.
+    // False when the window cannot be drawn on now: Win32's GetDC can fail
+    // (and the tests' fault decorator says so on purpose); the X11
+    // system's windows always can (a window not shown yet draws nothing).
     virtual bool obtain_surface() = 0;
     virtual void release_surface() = 0;
     // Copies the part (source_x, source_y, width, height) of a picture to
@@ -95,8 +94,9 @@ public:
     // Vertical resolution of the screen, in pixels per inch.
     virtual int screen_pixels_per_inch() = 0;
     virtual std::unique_ptr<WindowPeer> create_window(WindowEvents& events, const WindowSettings& settings) = 0;
-    // Calls tick every interval; nullptr when no timer can be had (the X11
-    // system always has one; the tests' fault decorator does not).
+    // Calls tick every interval; nullptr when no timer can be had (Win32's
+    // SetTimer can refuse, and the tests' fault decorator does on purpose;
+    // the X11 system's loop always has one).
     virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
     // nullptr when the system keeps no server-side pictures; raises
     // EOutOfResources when the server cannot hold this one.

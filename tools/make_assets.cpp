@@ -150,7 +150,7 @@ std::vector<std::uint8_t> icon_image(int size, const Painter& paint)
                 out.push_back(static_cast<std::uint8_t>(clamp_channel(channel)));
         }
     }
-    out.resize(out.size() + mask_stride * side, 0);
+    out.resize(out.size() + std::size_t { mask_stride } * side, 0);
     return out;
 }
 

@@ -21,9 +21,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${checked[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-step "static checks (clang-tidy, as .clang-tidy says)"
-ls bmp/src/*.cpp bmp/files/src/*.cpp platform/*.cpp platform/x11/*.cpp mapview/*.cpp shell/*.cpp \
-  | xargs -P"$jobs" -n4 clang-tidy -p build --quiet 2>/dev/null
+step "static checks (clang-tidy, as .clang-tidy says, on every program source the build compiles)"
+# The program's own sources, as the compile database names them: not the
+# tests', the benchmarks' or the fuzzers', nor what the build generates.
+grep -o '"file": "[^"]*"' build/compile_commands.json | cut -d'"' -f4 | sort -u \
+  | grep -E "^$(pwd)/(bmp|platform|mapview|shell|tools)/" \
+  | xargs -P"$jobs" -n4 clang-tidy -p build --quiet
 
 step "Release build, unit tests without BMP Suite (g++)"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${checked[@]}" -DMAPVIEW_BMPSUITE_DIR=

@@ -80,7 +80,7 @@ FormWindow::FormWindow(const X11Connection& connection, EventLoop& loop, std::ve
     top_level.height = m_height;
     top_level.background = settings.color;
     top_level.title = settings.caption;
-    top_level.events = POINTER_EVENTS | ExposureMask;
+    top_level.events = POINTER_EVENTS;
     m_window = create_top_level(m_x, top_level);
     m_loop.add_window(m_window, *this);
     m_frame.keep(m_window);

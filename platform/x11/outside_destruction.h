@@ -5,7 +5,9 @@
 // window fail, and so does whatever the program asked between the
 // destruction and hearing of it (drawing the window, say, or a box's text
 // picture, which the server freed with the box): their errors are expected,
-// not news. This is the one place that tells them.
+// not news, and are told here. What the program lets go of after it has
+// heard (a box's text picture, freed with the box) fails too, and is muted
+// where it is let go (message_box.cpp).
 #pragma once
 
 #include "event_loop.h"

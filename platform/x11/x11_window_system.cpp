@@ -48,30 +48,24 @@ struct X11WindowSystem::Connected {
     std::vector<FormWindow*> forms;
 };
 
-X11WindowSystem::X11WindowSystem(std::string application_title)
-    : m_application_title(std::move(application_title))
+X11WindowSystem::X11WindowSystem(const std::string& application_title)
+    : m_connected(std::make_unique<Connected>(application_title))
 {
+    watch_session_signals(m_connected->loop, [this] { end_session(); });
 }
 
 X11WindowSystem::~X11WindowSystem() = default;
 
-X11WindowSystem::Connected& X11WindowSystem::connected()
+void X11WindowSystem::end_session()
 {
-    if (!m_connected) {
-        m_connected = std::make_unique<Connected>(m_application_title);
-        watch_session_signals(m_connected->loop, [this] {
-            if (m_session_ended)
-                m_session_ended();
-            // An open box closes, so that its loop returns and the program ends.
-            m_connected->boxes.close_all();
-        });
-    }
-    return *m_connected;
+    if (m_session_ended)
+        m_session_ended();
+    m_connected->boxes.close_all();
 }
 
 int X11WindowSystem::screen_pixels_per_inch()
 {
-    const X11Connection& x = connected().x;
+    const X11Connection& x = m_connected->x;
     if (std::optional<int> desktop = desktop_pixels_per_inch(x))
         return *desktop;
     int height_mm = DisplayHeightMM(x.display, x.screen);
@@ -84,30 +78,29 @@ int X11WindowSystem::screen_pixels_per_inch()
 
 std::unique_ptr<WindowPeer> X11WindowSystem::create_window(WindowEvents& events, const WindowSettings& settings)
 {
-    Connected& room = connected();
+    Connected& room = *m_connected;
     return std::make_unique<FormWindow>(room.x, room.loop, room.forms, events, settings);
 }
 
-// The timer's interval runs from this call: connecting, which may take a
-// while, does not put the first tick off.
+// The timer's interval runs from this call.
 std::unique_ptr<TimerPeer> X11WindowSystem::start_timer(unsigned interval_ms, std::function<void()> tick)
 {
     EventLoop::Clock::time_point started = EventLoop::Clock::now();
-    return std::make_unique<LoopTimer>(connected().loop, started, interval_ms, std::move(tick));
+    return std::make_unique<LoopTimer>(m_connected->loop, started, interval_ms, std::move(tick));
 }
 
 std::unique_ptr<NativePicture> X11WindowSystem::upload_picture(const bmp::Picture& picture)
 {
-    return upload_server_picture(connected().x, picture);
+    return upload_server_picture(m_connected->x, picture);
 }
 
 void X11WindowSystem::show_message_box(const std::string& caption, const std::string& text)
 {
-    connected().boxes.show(caption, text);
+    m_connected->boxes.show(caption, text);
 }
 
 void X11WindowSystem::report_session_end(std::function<void()> ended) { m_session_ended = std::move(ended); }
 
-void X11WindowSystem::wait_and_dispatch() { connected().loop.wait_and_dispatch(); }
+void X11WindowSystem::wait_and_dispatch() { m_connected->loop.wait_and_dispatch(); }
 
 }

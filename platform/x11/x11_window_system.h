@@ -14,9 +14,9 @@ namespace platform {
 
 class X11WindowSystem final : public WindowSystem {
 public:
-    // Connects to the X display at the first call that needs it, and ends
-    // the program with a message naming the display when it cannot.
-    explicit X11WindowSystem(std::string application_title);
+    // Connects to the X display, or ends the program with a message naming
+    // the display when it cannot.
+    explicit X11WindowSystem(const std::string& application_title);
     ~X11WindowSystem() override;
 
     int screen_pixels_per_inch() override;
@@ -28,13 +28,14 @@ public:
     void report_session_end(std::function<void()> ended) override;
 
 private:
+    // The session ended the program: an open box closes, so that its loop
+    // returns and the program ends.
+    void end_session();
+
     // Everything the room holds once connected, made at once.
     struct Connected;
-    Connected& connected();
-
-    std::string m_application_title;
-    std::function<void()> m_session_ended;
     std::unique_ptr<Connected> m_connected;
+    std::function<void()> m_session_ended;
 };
 
 }

@@ -3,6 +3,7 @@
 // its window destroyed by another client, the X server gone.
 #include "viewer_folder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -47,14 +48,18 @@ struct WayToEnd {
 void PrintTo(const WayToEnd& way, std::ostream* out) { *out << way.name; }
 
 // Waits until done() holds of what /proc shows of a process, which comes
-// with no event to wait on; whether it held in time.
+// with no event to wait on: looked at again after a millisecond, then
+// after twice as long each time, up to a twentieth of a second. Whether it
+// held in time.
 bool wait_for_process_state(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
     auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto pause = 1ms;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(pause);
+        pause = std::min(2 * pause, std::chrono::milliseconds(50));
     }
     return true;
 }

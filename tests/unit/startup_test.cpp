@@ -30,7 +30,6 @@ TEST_F(StartupTest, CreateFormStartsTheTimerBeforeTheWindowAndLoadsTilesInOrder)
     EXPECT_EQ(log.last_settings.top, 113);
     EXPECT_EQ(log.last_settings.client_width, 480);
     EXPECT_EQ(log.last_settings.caption, "Form1");
-    EXPECT_EQ(log.last_settings.application_title, Application->Title);
     for (TBitmap* tile : Tiles)
         ASSERT_TRUE(tile && !tile->Empty());
     // StarX and StarY are not touched.
