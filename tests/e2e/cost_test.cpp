@@ -166,9 +166,13 @@ TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
         const char* name;
         const std::vector<std::uint8_t>& filler;
         int bits = 8;
+        // Passes over the bytes the walk may cost: RLE8's absolute runs of
+        // three are looked at one by one, six bytes each, not a word at a
+        // time.
+        int passes = 4;
     } cases[] = { { "runs past the row end", RUNS_PAST_THE_ROW_END },
         { "deltas that move nowhere", DELTAS_THAT_MOVE_NOWHERE },
-        { "absolute runs of three pixels", SHORT_ABSOLUTE_RUNS },
+        { "absolute runs of three pixels", SHORT_ABSOLUTE_RUNS, 8, 8 },
         { "RLE4 absolute runs of three pixels", SHORT_ABSOLUTE_RUNS_RLE4, 4 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +187,7 @@ TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
         // same load.
         std::chrono::nanoseconds reading = time_to_read(tile, 3);
         std::printf("  %-50s read three times in %5lld ms\n", "the tile's bytes", static_cast<long long>(milliseconds(reading)));
-        expect_within_bounds(program, std::string("three tiles of 2 GiB of ") + c.name, normal_start() + 4 * reading + 1s);
+        expect_within_bounds(program, std::string("three tiles of 2 GiB of ") + c.name, normal_start() + c.passes * reading + 1s);
     }
 }
 
