@@ -9,6 +9,7 @@
 #include "file_sources.h"
 #include "pixel_buffer_equality.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <poll.h>
@@ -275,7 +276,9 @@ TEST(UnsizedFile, StreamThatStallsAfterAWholePictureLoadsForAnyFirstRead)
     };
     for (const Kind& kind : kinds) {
         const std::string expected = answer(bmp::decode(kind.file, { 600, 600 }));
-        for (std::size_t first : { 50, 127, 128, 1100, 65537 }) {
+        for (std::size_t first_read : { 50, 127, 128, 1100, 65537 }) {
+            // A first read may bring the whole of a small file.
+            const std::size_t first = std::min(first_read, kind.file.size());
             for (bool poll_lies : { false, true }) {
                 SCOPED_TRACE(std::string(kind.name) + ", first read " + std::to_string(first) + " bytes"
                     + (poll_lies ? ", poll always readable" : ""));

@@ -10,14 +10,6 @@ namespace bmp {
 
 namespace {
 
-// Whether a read would bring bytes at once: always for a file on a disk,
-// only where they have come for a stream.
-bool more_at_once(int fd)
-{
-    pollfd readable { fd, POLLIN, 0 };
-    return ::poll(&readable, 1, 0) > 0;
-}
-
 // A regular file, read with pread.
 class PosixFile : public RandomAccessFile {
 public:
@@ -182,9 +174,10 @@ ReadForward read_forward(int fd, std::uint8_t* out, std::size_t count, std::size
     ReadForward got;
     while (got.count < count) {
         // What a read brings is what is there at once; once that is enough,
-        // nothing more is asked: a file whose poll always says readable
-        // (FUSE, procfs) may stall in the next read, past the picture.
-        if (got.count >= at_least && (got.count > 0 || !more_at_once(fd)))
+        // nothing more is asked, and poll is not asked either: a file whose
+        // poll always says readable (FUSE, procfs) may stall in the next
+        // read, past the picture.
+        if (got.count >= at_least)
             break;
         ssize_t read = ::read(fd, out + got.count, count - got.count);
         if (read < 0 && errno == EINTR)

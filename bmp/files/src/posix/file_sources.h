@@ -34,8 +34,9 @@ struct ReadForward {
 };
 
 // Up to count bytes from the file's position, at least at_least of them
-// where the file holds them: it stops once it has that many and a read
-// brings no more at once. Fewer where the file ends or a read fails.
+// where the file holds them: it reads until it has that many, taking what
+// each read brings, and no further (none at all for at_least 0). Fewer
+// where the file ends or a read fails.
 ReadForward read_forward(int fd, std::uint8_t* out, std::size_t count, std::size_t at_least);
 
 }
