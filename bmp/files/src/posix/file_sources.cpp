@@ -129,8 +129,10 @@ private:
         std::uint64_t offset, std::size_t count, std::size_t at_least, std::vector<std::uint8_t> piece)
     {
         std::size_t kept = piece.size();
-        if (kept < count && !m_ended && !m_failed) {
-            std::size_t wanted = at_least > kept ? at_least - kept : 0;
+        // Nothing is read where the bytes held are enough.
+        std::size_t needed = std::min(at_least, count);
+        if (kept < needed && !m_ended && !m_failed) {
+            std::size_t wanted = needed - kept;
             piece.resize(count);
             ReadForward got = read_forward(m_fd, piece.data() + kept, count - kept, wanted);
             note(got, wanted);
