@@ -104,12 +104,12 @@ FormWindow::~FormWindow()
 // window belongs (meanwhile it may sit in a frame not yet placed).
 bool FormWindow::shown_area(XRectangle& area) const
 {
-    if (m_window == None || !m_shown_once)
+    if (m_window == None || !m_frame.was_shown())
         return false;
     XPoint place = m_frame.client_place();
     int left = place.x, top = place.y;
     Window child = None;
-    if (m_mapped)
+    if (m_frame.mapped())
         XTranslateCoordinates(m_x.display, m_window, m_x.root, 0, 0, &left, &top, &child);
     area = { static_cast<short>(left), static_cast<short>(top), static_cast<unsigned short>(m_width),
         static_cast<unsigned short>(m_height) };
@@ -126,8 +126,7 @@ void FormWindow::show()
 {
     if (m_window == None)
         return;
-    if (!m_shown_once) {
-        m_shown_once = true;
+    if (!m_frame.was_shown()) {
         if (std::optional<XPoint> place = m_frame.place_before_mapping())
             XMoveWindow(m_x.display, m_window, place->x, place->y);
         ask_for_dialog_frame(m_x, m_window, FrameFor::MainWindow);
@@ -172,11 +171,6 @@ void FormWindow::handle_event(const XEvent& event)
         if (is_close_request(m_x, event))
             m_events.close_requested();
         break;
-    case MapNotify:
-    case UnmapNotify:
-        m_mapped = event.type == MapNotify;
-        m_frame.handle_event(event);
-        break;
     default:
         m_frame.handle_event(event);
         break;
@@ -187,7 +181,6 @@ void FormWindow::destroyed_from_outside()
 {
     m_frame.stop();
     m_window = None;
-    m_mapped = false;
     m_events.close_requested();
 }
 

@@ -51,8 +51,6 @@ private:
     const int m_width, m_height;
     Window m_window = None;
     GC m_gc = nullptr;
-    bool m_shown_once = false;
-    bool m_mapped = false;
     FrameKeeper m_frame;
     // The last press, for double clicks: its button, time, place, and
     // whether it was the first of a pair.

@@ -51,6 +51,7 @@ void FrameKeeper::stop()
     m_loop.cancel(m_show_check);
     m_show_check = 0;
     m_window = None;
+    m_mapped = false;
 }
 
 std::optional<XPoint> FrameKeeper::place_before_mapping()
@@ -86,8 +87,8 @@ void FrameKeeper::handle_event(const XEvent& event)
         break;
     case MapNotify:
     case UnmapNotify:
-        m_unmapped = event.type == UnmapNotify;
-        m_unmap_came = m_unmap_came || m_unmapped;
+        m_mapped = event.type == MapNotify;
+        m_unmap_came = m_unmap_came || !m_mapped;
         break;
     default:
         break;
@@ -102,7 +103,7 @@ void FrameKeeper::batch_handled()
         if (m_states_changed)
             take_back_size_changing_states(m_x, m_window);
         take_back_size();
-        if (m_unmap_came && m_unmapped && m_shown && m_show_check == 0)
+        if (m_unmap_came && !m_mapped && m_shown && m_show_check == 0)
             m_show_check = call_after(WITHDRAWN_LOOK_SECONDS, [this] { show_if_withdrawn(); });
     }
     m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = m_unmap_came = false;
@@ -250,7 +251,7 @@ void FrameKeeper::recheck_size()
 void FrameKeeper::show_if_withdrawn()
 {
     m_show_check = 0;
-    if (m_window == None || !m_unmapped || minimised(m_x, m_window))
+    if (m_window == None || m_mapped || minimised(m_x, m_window))
         return;
     XWindowAttributes attributes {};
     if (XGetWindowAttributes(m_x.display, m_window, &attributes) && attributes.map_state == IsUnmapped)

@@ -34,6 +34,9 @@ public:
     void keep(Window window) { m_window = window; }
     // The program has shown the window: from now on it stays shown.
     void shown() { m_shown = true; }
+    bool was_shown() const { return m_shown; }
+    // Whether the server shows the window mapped now.
+    bool mapped() const { return m_mapped; }
     // The window manager's answers: its frame, its state, a size. Each is
     // noted, and looked at once its batch of events has been handled: the
     // last one counts, and another client that writes them without end
@@ -84,10 +87,11 @@ private:
     EventLoop::TimerId m_recheck = 0;
     double m_recheck_seconds = 0;
     int m_settled_looks = 0;
-    // Whether the window has been shown, whether it is unmapped now and
-    // was in the batch, and the pending look at whether it was withdrawn.
+    // Whether the window has been shown, whether it is mapped now, whether
+    // it was unmapped in the batch, and the pending look at whether it was
+    // withdrawn.
     bool m_shown = false;
-    bool m_unmapped = false;
+    bool m_mapped = false;
     bool m_unmap_came = false;
     EventLoop::TimerId m_show_check = 0;
 };
