@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 #include <stdio_ext.h>
 #include <unistd.h>
 
@@ -22,15 +22,10 @@ std::size_t g_gave_up_length = 0;
 // Xlib's lines where it gives up on the server's stream all begin so.
 constexpr char XLIB_GIVES_UP[] = "[xcb] ";
 
-bool held_text_has(const char* text)
+bool held_text_has(std::string_view text)
 {
-    std::size_t held = __fpending(stderr);
-    std::size_t length = std::strlen(text);
-    for (std::size_t at = 0; at + length <= held && at + length <= sizeof g_held; ++at) {
-        if (std::memcmp(g_held + at, text, length) == 0)
-            return true;
-    }
-    return false;
+    std::string_view held(g_held, std::min(__fpending(stderr), sizeof g_held));
+    return held.find(text) != std::string_view::npos;
 }
 
 }
