@@ -3,18 +3,21 @@
 # The part of set-up that runs as root (tools/setup.sh calls it, through
 # sudo for a user), and keeps a record of what it installed, so that it
 # can take away exactly that and nothing the machine had before:
-#   apt_as_root.sh install PACKAGE.deb   installs the local metapackage and
-#                                        what it depends on; apt's status
-#                                        lines go to standard output
-#   apt_as_root.sh remove                purges the metapackages and what
-#                                        they brought in that is still
-#                                        installed as a dependency
+#   apt_as_root.sh install [--add-architecture ARCH] PACKAGE.deb...
+#       installs the local metapackages and what they depend on, with
+#       ARCH's packages beside the machine's own where asked; apt's status
+#       lines go to standard output
+#   apt_as_root.sh remove
+#       purges the metapackages and what they brought in that is still
+#       installed as a dependency, and takes away an architecture that
+#       set-up added
 # A plain `apt-get autoremove` keeps a package that any installed package
 # recommends or suggests (apt suggests dpkg-dev, which set-up brings
 # in), so the record, not autoremove, says what set-up added.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 record=/var/lib/mapview-setup/added
+architectures=/var/lib/mapview-setup/architectures
 # Another apt may hold apt's locks (unattended upgrades on a desktop that
 # has just started): each apt command waits for them, as long as this at
 # most, and says so once. (apt's own DPkg::Lock::Timeout does not cover the
@@ -40,15 +43,29 @@ apt_waiting_for_lock() {
   cat "$errors" >&2
   rm -f "$errors"
 }
-installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | awk '$1 == "ii" { print $2 }' | sort; }
+# Installed packages by name, another architecture's with its name
+# (libx11-6:arm64), as apt names them.
+native=$(dpkg --print-architecture)
+installed() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Architecture}\n' "$@" 2>/dev/null \
+    | awk -v native="$native" '$1 == "ii" { print ($3 == native || $3 == "all") ? $2 : $2 ":" $3 }' | sort
+}
 
 case "${1:-}" in
   install)
+    shift
+    mkdir -p "$(dirname "$record")"
+    if [ "${1:-}" = --add-architecture ]; then
+      if ! dpkg --print-foreign-architectures | grep -qx "$2"; then
+        dpkg --add-architecture "$2"
+        echo "$2" >>"$architectures"
+      fi
+      shift 2
+    fi
     before=$(installed)
     apt_waiting_for_lock apt-get update -qq -o Acquire::Retries=3
     apt_waiting_for_lock apt-get install -y -qq --no-install-recommends --allow-downgrades -o Acquire::Retries=3 \
-      -o APT::Status-Fd=3 "$2" 3>&1 >/dev/null
-    mkdir -p "$(dirname "$record")"
+      -o APT::Status-Fd=3 "$@" 3>&1 >/dev/null
     { [ -f "$record" ] && cat "$record"; installed | comm -13 <(echo "$before") -; } | sort -u >"$record.new"
     mv "$record.new" "$record"
     ;;
@@ -72,6 +89,18 @@ case "${1:-}" in
     fi
     echo "setup: removed $(echo $metapackages $wanted | wc -w) packages that set-up had installed"
     rm -f "$record"
+    # An architecture set-up added goes when none of its packages is left.
+    if [ -f "$architectures" ]; then
+      while read -r architecture; do
+        if dpkg --remove-architecture "$architecture" 2>/dev/null; then
+          echo "setup: took away the $architecture architecture that set-up had added"
+          apt_waiting_for_lock apt-get update -qq
+        else
+          echo "setup: packages of the $architecture architecture are still installed, so it stays" >&2
+        fi
+      done <"$architectures"
+      rm -f "$architectures"
+    fi
     ;;
   *) echo "usage: $0 install PACKAGE.deb | remove" >&2; exit 2 ;;
 esac

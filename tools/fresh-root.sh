@@ -75,8 +75,7 @@ rm -f "$root.log"
 echo "fresh-root: root made in $((SECONDS - started)) s"
 
 mkdir -p "$root/work/main"
-(cd "$repo" && git ls-files -z --cached --others --exclude-standard | tar -c --null -T - -f -) \
-  | tar -x -C "$root/work/main" -f -
+bash "$repo/tools/tree_files.sh" | (cd "$repo" && tar -c --null -T - -f -) | tar -x -C "$root/work/main" -f -
 if [ -n "$suite" ] && [ -d "$suite" ]; then
   mkdir -p "$root/work/shared"
   cp -r "$suite" "$root/work/shared/bmpsuite"

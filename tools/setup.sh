@@ -6,6 +6,9 @@
 #   setup.sh package  that, and what building its Debian package needs
 #   setup.sh windows  what building the Windows packages needs
 #   setup.sh test     all of that, and what the tests and checks need
+#   setup.sh arm64    the arm64 architecture beside the machine's own, and
+#                     what cross-building for it and running its tests
+#                     under qemu need
 #   setup.sh remove   takes away everything set-up installed
 # They come in through a small local package made here, mapview-USE-deps,
 # whose dependencies they are, so apt marks them as automatic; and
@@ -15,10 +18,12 @@
 # but apt runs as the caller.
 set -euo pipefail
 use=${1:-}
+target_wanted=()
+target=""
 
 RUN_PACKAGES=(cmake make g++ libx11-dev libxft-dev fonts-dejavu-core)
-# CPack finds the program's libraries with file and dpkg-shlibdeps.
-PACKAGE_PACKAGES=(file dpkg-dev)
+# dpkg-buildpackage and debhelper, which build the Debian package from debian/
+PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev)
 # mingw-w64's posix flavour, whose C++ library has threads; NSIS for the
 # installer.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix nsis)
@@ -27,8 +32,14 @@ TEST_PACKAGES=(
   googletest wine
   libxtst-dev libxdamage-dev libgtest-dev libbenchmark-dev libstb-dev xvfb openbox weston xwayland
   clang clang-tidy libclang-rt-dev
-  lintian desktop-file-utils appstream
+  lintian devscripts desktop-file-utils appstream
 )
+# The cross toolchain and qemu, the build machine's own end-to-end
+# harness, which drives the arm64 viewer, and the package checks;
+# ARM64_TARGET_PACKAGES are arm64's own.
+ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user libgtest-dev libxtst-dev libxdamage-dev libstb-dev xvfb
+  lintian devscripts desktop-file-utils appstream)
+ARM64_TARGET_PACKAGES=(libx11-dev libxft-dev libgtest-dev libstb-dev libstdc++6)
 
 case "$use" in
   run) wanted=("${RUN_PACKAGES[@]}"); purpose="building and running the viewer" ;;
@@ -38,8 +49,14 @@ case "$use" in
     wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
     purpose="building and running every test"
     ;;
+  arm64)
+    wanted=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${ARM64_PACKAGES[@]}")
+    target_wanted=("${ARM64_TARGET_PACKAGES[@]}")
+    target=arm64
+    purpose="cross-building for arm64 and testing under qemu"
+    ;;
   remove) wanted=(); purpose="removing what set-up installed" ;;
-  *) echo "usage: $0 run|package|windows|test|remove" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|windows|test|arm64|remove" >&2; exit 2 ;;
 esac
 metapackage="mapview-$use-deps"
 
@@ -80,18 +97,29 @@ missing=()
 for dependency in "${wanted[@]}"; do
   installed "$dependency" || missing+=("$dependency")
 done
+for dependency in "${target_wanted[@]}"; do
+  installed "$dependency:$target" || missing+=("$dependency:$target")
+done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# The package is made in a folder of its own that apt's own user can read.
+# The packages are made in a folder of their own that apt's own user can
+# read.
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 chmod 755 "$folder"
-mkdir -p "$folder/root/DEBIAN"
-depends=$(IFS=,; echo "${wanted[*]}" | sed 's/,/, /g')
-cat >"$folder/root/DEBIAN/control" <<EOF
-Package: $metapackage
+# make_metapackage NAME ARCHITECTURE DEPENDENCY... writes $folder/NAME.deb.
+# A package for another architecture depends on that architecture's
+# packages.
+metapackages=()
+make_metapackage() {
+  local name=$1 architecture=$2 depends
+  shift 2
+  depends=$(IFS=,; echo "$*" | sed 's/,/, /g')
+  mkdir -p "$folder/$name/DEBIAN"
+  cat >"$folder/$name/DEBIAN/control" <<EOF
+Package: $name
 Version: 1.$(echo "$depends" | cksum | cut -d' ' -f1)
-Architecture: all
+Architecture: $architecture
 Maintainer: mapview developers <mapview@localhost>
 Section: metapackages
 Priority: optional
@@ -100,8 +128,16 @@ Description: what $purpose from mapview's source tree needs
  Made and installed by mapview's tools/setup.sh; "tools/setup.sh remove"
  removes it and what it brought in.
 EOF
-dpkg-deb --root-owner-group --build "$folder/root" "$folder/$metapackage.deb" >/dev/null
-chmod 644 "$folder/$metapackage.deb"
+  dpkg-deb --root-owner-group --build "$folder/$name" "$folder/$name.deb" >/dev/null
+  chmod 644 "$folder/$name.deb"
+  metapackages+=("$folder/$name.deb")
+}
+make_metapackage "$metapackage" all "${wanted[@]}"
+architecture=()
+if [ -n "$target" ]; then
+  make_metapackage "mapview-$use-target-deps" "$target" "${target_wanted[@]}"
+  architecture=(--add-architecture "$target")
+fi
 
 # apt's part writes a status line per file fetched and per package step;
 # one line per whole percent is printed as it comes (read by the shell
@@ -124,5 +160,5 @@ show_progress() {
 
 echo "setup: $purpose needs ${missing[*]}; installing them through $metapackage"
 [ "$(id -u)" = 0 ] || echo "setup: apt needs root, so sudo asks for your password"
-as_root "install packages" bash "$here/apt_as_root.sh" install "$folder/$metapackage.deb" | show_progress
+as_root "install packages" bash "$here/apt_as_root.sh" install "${architecture[@]}" "${metapackages[@]}" | show_progress
 echo "setup: done; \`bash tools/setup.sh remove\` takes away what set-up installed"

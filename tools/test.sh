@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: unit, end-to-end (each in an
 # Xvfb of its own) and soak tests; clang-tidy; a Release build with its unit
-# tests and without BMP Suite; the Debian package and its checks; the
-# Windows build, its packages, and its tests under Wine; then the
+# tests and without BMP Suite; the Debian packages, their checks, and a
+# second build of them that must give the same bytes; the same for the
+# Windows build's packages, and its tests under Wine; then the
 # unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a bounded fuzz run. Warnings are errors in every build here. Runs as
 # the user who typed it (set-up asks sudo for apt alone).
@@ -33,9 +34,10 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${checked[@]}" -DMAPVIEW
 cmake --build build-release -j"$jobs"
 ctest --test-dir build-release --output-on-failure -j"$jobs" -L unit
 
-step "Debian package"
+step "Debian package: source and binary, their checks, and a second build that must give the same bytes"
 bash tools/package.sh
-bash tests/package/check_package.sh build-package/mapview_*_amd64.deb
+bash tests/package/check_package.sh build-package
+bash tests/package/check_reproducible.sh debian
 
 # MAPVIEW_TEST_WINDOWS=0 leaves the Windows part out (about 5 minutes).
 if [ "${MAPVIEW_TEST_WINDOWS:-1}" != 0 ]; then
@@ -44,6 +46,7 @@ if [ "${MAPVIEW_TEST_WINDOWS:-1}" != 0 ]; then
     -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
   cmake --build build-windows -j"$jobs"
   bash tools/package.sh windows
+  bash tests/package/check_reproducible.sh windows
 
   step "Windows tests under Wine"
   bash tests/wine/run_tests.sh build build-windows
