@@ -9,8 +9,8 @@
 # - control-flow protection (CET on amd64, branch protection on arm64) is
 #   marked on a program only when every object linked in carries the mark,
 #   and Debian's C start files (crt1.o) carry none, so no program on Debian
-#   has it, its own /usr/bin/ls included ("no"; hardening-check looks for
-#   each architecture's protection on both).
+#   has it, its own /usr/bin/ls included ("no"). (Debian 13's arm64 start
+#   files carry the mark, and there the program has it.)
 # Usage: check_hardening.sh mapview_VERSION_ARCH.deb mapview-dbgsym_VERSION_ARCH.deb
 set -euo pipefail
 deb=$1
@@ -31,9 +31,11 @@ compiled_with() {
 # The control-flow protection of the package's architecture: its flag,
 # and the mark it leaves on objects.
 architecture=$(dpkg-deb -f "$deb" Architecture)
+# hardening-check names amd64's "Control flow integrity" and arm64's
+# "Branch Protection", and looks for both on either.
 case "$architecture" in
-  amd64) control_flow=-fcf-protection mark='x86 feature: IBT' ;;
-  arm64) control_flow=-mbranch-protection=standard mark='AArch64 feature: BTI' ;;
+  amd64) control_flow=-fcf-protection mark='x86 feature: IBT' own="Control flow integrity" other="Branch Protection" ;;
+  arm64) control_flow=-mbranch-protection=standard mark='AArch64 feature: BTI' own="Branch Protection" other="Control flow integrity" ;;
   *) echo "hardening: no check for $architecture" >&2; exit 1 ;;
 esac
 crt_marked() { readelf -n "/usr/lib/$(dpkg-architecture -a"$architecture" -qDEB_HOST_MULTIARCH 2>/dev/null)/crt1.o" | grep -q "$mark"; }
@@ -46,7 +48,8 @@ while IFS=: read -r name result; do
   case "$name:$result" in
     *:yes*) continue ;;
     "Stack clash protection:unknown"*) compiled_with -fstack-clash-protection && continue ;;
-    "Control flow integrity:no"* | "Branch Protection:no"*) ! crt_marked && compiled_with "$control_flow" && continue ;;
+    "$other:no"*) continue ;;
+    "$own:no"*) ! crt_marked && compiled_with "$control_flow" && continue ;;
   esac
   echo "hardening: FAILED: $name: $result"
   failures=$((failures + 1))
