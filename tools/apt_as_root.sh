@@ -78,6 +78,12 @@ case "${1:-}" in
       -o APT::AutoRemove::SuggestsImportant=false | awk '/^Remv / { print $2 }' | sort)
     wanted=""
     [ -f "$record" ] && wanted=$(comm -12 "$record" <(echo "$unneeded"))
+    # Of an architecture that set-up added, all it installed goes, also what
+    # apt never removes on its own (libc6:arm64).
+    if [ -f "$record" ] && [ -f "$architectures" ]; then
+      of_added=$(comm -12 "$record" <(installed) | grep -E ":($(paste -sd'|' "$architectures"))\$" || true)
+      wanted=$(printf '%s\n%s\n' "$wanted" "$of_added" | sed '/^$/d' | sort -u)
+    fi
     if [ -n "$wanted" ]; then
       going=$(apt-get -s purge $wanted | awk '/^Purg / { print $2 }' | sort)
       others=$(comm -23 <(echo "$going") <(echo "$wanted"))

@@ -60,9 +60,16 @@ case "$use" in
 esac
 metapackage="mapview-$use-deps"
 
-# Whole outputs are matched, not piped to grep -q, which could end the
-# writer early and fail the pipe.
-installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
+# installed NAME [ARCHITECTURE]: whether NAME is installed for the
+# architecture (the machine's own unless named) or for all. A package of
+# two architectures has a line for each. Whole outputs are matched, not
+# piped to grep -q, which could end the writer early and fail the pipe.
+native=$(dpkg --print-architecture)
+installed() {
+  local lines
+  lines=$'\n'$(dpkg-query -W -f='${Status} ${Architecture}\n' "$1" 2>/dev/null)$'\n'
+  [[ $lines == *$'\n'"install ok installed ${2:-$native}"$'\n'* || $lines == *$'\n'"install ok installed all"$'\n'* ]]
+}
 
 here=$(cd "$(dirname "$0")" && pwd)
 # Runs apt's part as root: directly for root, else through sudo, which asks
@@ -98,7 +105,7 @@ for dependency in "${wanted[@]}"; do
   installed "$dependency" || missing+=("$dependency")
 done
 for dependency in "${target_wanted[@]}"; do
-  installed "$dependency:$target" || missing+=("$dependency:$target")
+  installed "$dependency" "$target" || missing+=("$dependency:$target")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
