@@ -79,7 +79,9 @@ case "${1:-}" in
     wanted=""
     [ -f "$record" ] && wanted=$(comm -12 "$record" <(echo "$unneeded"))
     # Of an architecture that set-up added, all it installed goes, also what
-    # apt never removes on its own (libc6:arm64).
+    # apt never removes on its own: the C library, which Debian 13 protects
+    # as it protects the machine's own.
+    of_added=""
     if [ -f "$record" ] && [ -f "$architectures" ]; then
       of_added=$(comm -12 "$record" <(installed) | grep -E ":($(paste -sd'|' "$architectures"))\$" || true)
       wanted=$(printf '%s\n%s\n' "$wanted" "$of_added" | sed '/^$/d' | sort -u)
@@ -91,7 +93,11 @@ case "${1:-}" in
         echo "setup: removing what set-up installed would take these along too; nothing more was removed:" $others >&2
         exit 1
       fi
-      apt_waiting_for_lock apt-get purge -y -qq $wanted >/dev/null
+      # What is left of the added architecture goes once nothing else of
+      # it is there.
+      apt_waiting_for_lock apt-get purge -y -qq $(comm -23 <(echo "$wanted") <(echo "$of_added")) >/dev/null
+      [ -z "$of_added" ] || apt_waiting_for_lock apt-get purge -y -qq --allow-remove-essential \
+        $(comm -12 <(echo "$of_added") <(installed)) >/dev/null
     fi
     echo "setup: removed $(echo $metapackages $wanted | wc -w) packages that set-up had installed"
     rm -f "$record"
