@@ -13,7 +13,11 @@ owner=$(stat -c %u .)
 if [ "$(id -u)" = 0 ] && [ -n "${SUDO_USER:-}" ] && [ "${SUDO_UID:-0}" != 0 ] && [ "$owner" = "$SUDO_UID" ]; then
   chown -R --from=0 "$SUDO_UID:$SUDO_GID" .
   echo "mapview: started through sudo; going on as $SUDO_USER, who owns this clone"
-  exec runuser -u "$SUDO_USER" -- "$BASH" "$(pwd)/tools/$(basename "$0")" "$@"
+  # The command as it was typed: a relative path is from where it was typed,
+  # which the command's own cd to the top folder left in OLDPWD.
+  command_path=$0
+  [[ $command_path == /* ]] || command_path="$OLDPWD/$command_path"
+  exec runuser -u "$SUDO_USER" -- "$BASH" "$command_path" "$@"
 fi
 if [ "$(id -u)" != 0 ] && [ -n "$(find . -user 0 -print -quit)" ]; then
   echo "mapview: files in this clone belong to root (from a run through sudo); give them back with:" >&2
