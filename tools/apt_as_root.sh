@@ -114,5 +114,5 @@ case "${1:-}" in
       rm -f "$architectures"
     fi
     ;;
-  *) echo "usage: $0 install PACKAGE.deb | remove" >&2; exit 2 ;;
+  *) echo "usage: $0 install [--add-architecture ARCH] PACKAGE.deb... | remove" >&2; exit 2 ;;
 esac
