@@ -177,7 +177,7 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
         fs::remove(folder.path() / "images" / "1.bmp");
         if (!c.tile1.empty())
             folder.write_tile(1, c.tile1);
-        viewer = session.launch(wine_program(), prefix().environment(), { folder.copy_viewer("mapview.exe") });
+        launch(folder.copy_viewer("mapview.exe"));
         std::optional<WindowFacts> box = wait_for_box();
         ASSERT_TRUE(box) << diagnosis();
         EXPECT_EQ(box->title, "mapview");
@@ -372,11 +372,7 @@ TEST_F(WineTest, TimerThatCannotStartEndsInTheLastResortBox)
     const std::string faulty = windows_build_file("bin/mapview-faulty.exe");
     if (!fs::exists(faulty))
         GTEST_SKIP() << "no " << faulty;
-    viewer = session.launch(wine_program(), [] {
-        std::vector<std::string> environment = prefix().environment();
-        environment.push_back("MAPVIEW_FAULT=timer");
-        return environment;
-    }(), { faulty });
+    launch(faulty, { "MAPVIEW_FAULT=timer" });
     std::optional<WindowFacts> box = wait_for_box();
     ASSERT_TRUE(box) << diagnosis();
     EXPECT_EQ(box->title, "Application Error");

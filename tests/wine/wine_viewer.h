@@ -104,15 +104,23 @@ protected:
         prefix().end_all();
     }
 
-    // Starts a Windows program under Wine and waits for its main window
-    // (the form's client area, titled "Form1" or the status line); None,
-    // with the reason reported, when it does not show.
-    Window start(const std::string& program = VIEWER)
+    // Starts a Windows program under Wine, with these settings added to
+    // the prefix's environment.
+    void launch(const std::string& program, const std::vector<std::string>& settings = {})
     {
-        // Wine names the window's class after the program's file, in lower case.
+        // Wine names the windows' class after the program's file, in lower case.
         m_class = std::filesystem::path(program).filename().string();
         std::transform(m_class.begin(), m_class.end(), m_class.begin(), [](unsigned char c) { return std::tolower(c); });
-        viewer = session.launch(wine_program(), prefix().environment(), { program });
+        std::vector<std::string> environment = prefix().environment();
+        environment.insert(environment.end(), settings.begin(), settings.end());
+        viewer = session.launch(wine_program(), environment, { program });
+    }
+    // Starts it and waits for its main window (the form's client area,
+    // titled "Form1" or the status line); None, with the reason reported,
+    // when it does not show.
+    Window start(const std::string& program = VIEWER)
+    {
+        launch(program);
         Window window = None;
         session.wait_until(
             [&] {
@@ -138,6 +146,9 @@ protected:
         std::optional<std::string> title = session.read_title(window);
         return title && (*title == "Form1" || is_status_line(*title));
     }
+    // Any other window of the program: the program shows no window but its
+    // form and its boxes.
+    bool is_box(Window window) { return session.class_instance(window) == m_class && !is_main_window(window); }
 
     std::vector<WindowFacts> facts()
     {
@@ -153,17 +164,23 @@ protected:
         return std::nullopt;
     }
     // The message box once Windows shows it; nothing when none shows, or
-    // the viewer ends first.
+    // the viewer ends first. X tells when its window is mapped and titled;
+    // Windows is asked once, after that.
     std::optional<WindowFacts> wait_for_box()
     {
-        std::optional<WindowFacts> box;
+        Window box = None;
         session.wait_until(
             [&] {
-                box = facts_of("#32770");
-                return (box && box->visible) || !viewer->running();
+                box = session.find_viewable([&](Window w) { return is_box(w); });
+                return box != None || !viewer->running();
             },
             90s);
-        return box && box->visible ? box : std::nullopt;
+        if (box == None)
+            return std::nullopt;
+        // Shown untitled would be a fault; the facts below tell it.
+        session.wait_for_title(box, [](const std::string& title) { return !title.empty(); });
+        std::optional<WindowFacts> facts = facts_of("#32770");
+        return facts && facts->visible ? facts : std::nullopt;
     }
     // OK, with the box's own key.
     void dismiss(const WindowFacts& box)
