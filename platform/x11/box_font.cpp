@@ -16,20 +16,22 @@ constexpr const char* CORE_FONTS[] = { "-misc-fixed-medium-r-normal--13-*-*-*-*-
 
 // Whether fontconfig found a font file for the face: with none, Xft opens
 // nothing, or a font without a file that draws nothing.
-bool has_font_file(XftFont* font)
+bool has_font_file(const XftLibrary& xft, XftFont* font)
 {
     FcChar8* file = nullptr;
-    return font && FcPatternGetString(font->pattern, FC_FILE, 0, &file) == FcResultMatch && file && *file;
+    return font && xft.pattern_get_string(font->pattern, FC_FILE, 0, &file) == FcResultMatch && file && *file;
 }
 
 }
 
 BoxFont::BoxFont(const X11Connection& connection)
     : m_x(connection)
+    , m_library(XftLibrary::open(connection.application_title.c_str()))
 {
-    m_xft = XftFontOpenName(m_x.display, m_x.screen, XFT_FONT);
-    if (m_xft && !has_font_file(m_xft)) {
-        XftFontClose(m_x.display, m_xft);
+    if (m_library)
+        m_xft = m_library->font_open_name(m_x.display, m_x.screen, XFT_FONT);
+    if (m_xft && !has_font_file(*m_library, m_xft)) {
+        m_library->font_close(m_x.display, m_xft);
         m_xft = nullptr;
     }
     if (m_xft) {
@@ -43,7 +45,7 @@ BoxFont::BoxFont(const X11Connection& connection)
 BoxFont::~BoxFont()
 {
     if (m_xft)
-        XftFontClose(m_x.display, m_xft);
+        m_library->font_close(m_x.display, m_xft);
     if (m_core)
         XFreeFont(m_x.display, m_core);
 }
@@ -83,7 +85,7 @@ int BoxFont::advance(char32_t c)
     if (m_xft) {
         XGlyphInfo extents {};
         auto code = static_cast<FcChar32>(c);
-        XftTextExtents32(m_x.display, m_xft, &code, 1, &extents);
+        m_library->text_extents32(m_x.display, m_xft, &code, 1, &extents);
         width = extents.xOff;
     } else if (m_core) {
         char32_t s = shown(c);
@@ -95,6 +97,17 @@ int BoxFont::advance(char32_t c)
         width = 1;
     m_advances.emplace(c, width);
     return width;
+}
+
+XftDraw* BoxFont::create_draw(Window window)
+{
+    return m_xft ? m_library->draw_create(m_x.display, window, m_x.visual.visual, m_x.colormap) : nullptr;
+}
+
+void BoxFont::destroy_draw(XftDraw* draw)
+{
+    if (draw)
+        m_library->draw_destroy(draw);
 }
 
 void BoxFont::draw(Window window, XftDraw* draw, GC gc, int x, int y, std::uint32_t rgb, const std::u32string& line)
@@ -110,11 +123,11 @@ void BoxFont::draw(Window window, XftDraw* draw, GC gc, int x, int y, std::uint3
     XRenderColor value { static_cast<unsigned short>((rgb >> 16 & 0xFF) * 257),
         static_cast<unsigned short>((rgb >> 8 & 0xFF) * 257), static_cast<unsigned short>((rgb & 0xFF) * 257), 0xFFFF };
     XftColor color {};
-    if (!XftColorAllocValue(m_x.display, m_x.visual.visual, m_x.colormap, &value, &color))
+    if (!m_library->color_alloc_value(m_x.display, m_x.visual.visual, m_x.colormap, &value, &color))
         return;
-    XftDrawString32(draw, &color, m_xft, x, y, reinterpret_cast<const FcChar32*>(line.data()),
+    m_library->draw_string32(draw, &color, m_xft, x, y, reinterpret_cast<const FcChar32*>(line.data()),
         static_cast<int>(line.size()));
-    XftColorFree(m_x.display, m_x.visual.visual, m_x.colormap, &color);
+    m_library->color_free(m_x.display, m_x.visual.visual, m_x.colormap, &color);
 }
 
 void BoxFont::draw_core(Window window, GC gc, int x, int y, std::uint32_t rgb, const std::u32string& line)

@@ -14,6 +14,7 @@ MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont
     const std::string& text, Window owner, const XRectangle& centre_on)
     : m_x(connection)
     , m_loop(loop)
+    , m_font(font)
     , m_face(connection, font, text, DisplayWidth(connection.display, connection.screen),
           DisplayHeight(connection.display, connection.screen))
 {
@@ -30,7 +31,7 @@ MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont
     settings.owner = owner;
     settings.modal = true;
     m_window = create_top_level(m_x, settings);
-    m_draw = XftDrawCreate(m_x.display, m_window, m_x.visual.visual, m_x.colormap);
+    m_draw = m_font.create_draw(m_window);
     ask_for_dialog_frame(m_x, m_window, FrameFor::MessageBox);
     m_loop.add_window(m_window, *this);
     XBell(m_x.display, 0);
@@ -41,8 +42,7 @@ MessageBox::~MessageBox()
 {
     if (m_window != None) {
         m_loop.remove_window(m_window);
-        if (m_draw)
-            XftDrawDestroy(m_draw);
+        m_font.destroy_draw(m_draw);
         XDestroyWindow(m_x.display, m_window);
         XFlush(m_x.display);
         return;
@@ -50,8 +50,7 @@ MessageBox::~MessageBox()
     // Another client destroyed the window, and the server freed its
     // picture with it: letting go of that fails, and is no news.
     XErrorMute expected(m_x.display);
-    if (m_draw)
-        XftDrawDestroy(m_draw);
+    m_font.destroy_draw(m_draw);
 }
 
 void MessageBox::handle_event(const XEvent& event)

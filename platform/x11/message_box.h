@@ -26,6 +26,7 @@ public:
 private:
     const X11Connection& m_x;
     EventLoop& m_loop;
+    BoxFont& m_font;
     MessageBoxFace m_face;
     Window m_window = None;
     XftDraw* m_draw = nullptr;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The error box as a user reads it: its text and its OK button show with
 // any font set-up, and a long message makes a box that is wholly on the
-// screen, whose OK button can be pressed.
+// screen, whose OK button can be pressed. Its font machinery is loaded for
+// it, not at every start.
 #include "viewer_folder.h"
 
 #include <filesystem>
@@ -20,6 +21,17 @@ struct BoxCase {
 };
 
 void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
+// Whether a running process has a library of this name mapped.
+bool maps_library(pid_t pid, const std::string& name)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/" + name) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 class BoxTest : public ViewerTest, public ::testing::WithParamInterface<BoxCase> {
 protected:
@@ -78,6 +90,7 @@ TEST_P(BoxTest, TextAndButtonShowAndTheBoxFitsTheScreen)
         5s);
     EXPECT_GT(text, c.folder_depth) << "no text";
     EXPECT_GT(label, 10) << "no OK on the button";
+    EXPECT_TRUE(maps_library(viewer->pid(), "libXft.so.2")) << "the box's text is not Xft's";
     // OK is pressed with the pointer: the box goes and the window opens.
     session.move_pointer(g.x + button_left + BUTTON_WIDTH / 2, g.y + button_top + BUTTON_HEIGHT / 2);
     session.button(1, true);
@@ -87,6 +100,13 @@ TEST_P(BoxTest, TextAndButtonShowAndTheBoxFitsTheScreen)
     EXPECT_EQ(session.find_viewable([this](Window w) { return session.title(w) == "mapview"; }), None);
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
+TEST_F(ViewerTest, StartWithoutABoxLoadsNoFontMachinery)
+{
+    ASSERT_NE(start_showing_status(), None);
+    for (const char* library : { "libXft.so.2", "libfontconfig.so.1", "libfreetype.so.6" })
+        EXPECT_FALSE(maps_library(viewer->pid(), library)) << library;
 }
 
 INSTANTIATE_TEST_SUITE_P(BoxTest, BoxTest,

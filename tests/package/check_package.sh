@@ -41,8 +41,8 @@ lintian_clean() {
   [ -n "$unexplained" ] && echo "package: tags with no reason given: $unexplained"
   [ "$status" -eq 0 ] && [ -z "$unexplained" ]
 }
-# Xlib and Xft, as dpkg-shlibdeps finds them in the program, and a font
-# for the message boxes' text.
+# Xlib, as dpkg-shlibdeps finds it in the program; Xft, which the program
+# opens for its message boxes, and a font for their text.
 depends_on_x_libraries_and_a_font() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
