@@ -7,10 +7,11 @@
 // the median of the rounds' ratios viewer / floor with their range. One
 // run of each cannot tell a 1.2 x difference on a noisy machine. Where the
 // Windows build has been made (bash tools/package.sh windows) and Wine is
-// installed, the Windows build under Wine runs in each round too, for
-// information: its process alone (Wine's server and helper processes not
-// counted), with a Wine session started afresh on each run's Xvfb, as a
-// user's first start meets it.
+// installed, the Windows build and the Win32 floor run under Wine in the
+// same rounds, held against each other the same way: their processes
+// alone (Wine's server and helper processes not counted), with a Wine
+// session started afresh on each run's Xvfb, as a user's first start meets
+// it.
 #include "median.h"
 #include "status_line.h"
 #include "wine_prefix.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -88,7 +90,8 @@ Measurement measure(const std::string& program, int ticks, const wine::Prefix* p
 std::optional<wine::Prefix> windows_prefix()
 {
     std::optional<wine::Prefix> prefix;
-    if (std::filesystem::exists(WINDOWS_VIEWER_PROGRAM) && std::filesystem::exists(wine::wine_program())) {
+    if (std::filesystem::exists(WINDOWS_VIEWER_PROGRAM) && std::filesystem::exists(WINDOWS_FLOOR_PROGRAM)
+        && std::filesystem::exists(wine::wine_program())) {
         prefix.emplace(WINE_PREFIX_DIR);
         if (!prefix->make())
             prefix.reset();
@@ -98,35 +101,41 @@ std::optional<wine::Prefix> windows_prefix()
 
 using bench::median;
 
-// One measure over the rounds: the viewer's and the floor's values.
-struct Series {
-    const char* name;
-    double Measurement::*field;
-    std::vector<double> viewer, floor, ratios, windows, windows_ratios;
+// The medians of one measure over the rounds, of a program and its floor,
+// and of the rounds' ratios.
+struct Pair {
+    std::vector<double> program, floor, ratios;
 
-    void add(const Measurement& v, const Measurement& f, const std::optional<Measurement>& w)
+    void add(double p, double f)
     {
-        viewer.push_back(v.*field);
-        floor.push_back(f.*field);
-        ratios.push_back(f.*field > 0 ? v.*field / (f.*field) : 0.0);
-        if (w) {
-            windows.push_back(*w.*field);
-            windows_ratios.push_back(f.*field > 0 ? *w.*field / (f.*field) : 0.0);
-        }
+        program.push_back(p);
+        floor.push_back(f);
+        ratios.push_back(f > 0 ? p / f : 0.0);
     }
     void print() const
     {
         auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-        std::printf("| %-30s | %10.3f | %10.3f | %5.2f (%4.2f-%4.2f) |", name, median(viewer), median(floor),
-            median(ratios), *low, *high);
-        if (!windows.empty()) {
-            auto [w_low, w_high] = std::minmax_element(windows_ratios.begin(), windows_ratios.end());
-            std::printf(" %10.3f | %5.2f (%4.2f-%4.2f) |", median(windows), median(windows_ratios), *w_low, *w_high);
-        }
-        std::printf("\n");
+        std::printf(" %10.3f | %10.3f | %5.2f (%4.2f-%4.2f) |", median(program), median(floor), median(ratios), *low,
+            *high);
     }
 };
 
+// One measure: the viewer against the Xlib floor, the Windows build
+// against the Win32 floor.
+struct Series {
+    const char* name;
+    double Measurement::*field;
+    Pair x11 {}, windows {};
+
+    void print() const
+    {
+        std::printf("| %-30s |", name);
+        x11.print();
+        if (!windows.ratios.empty())
+            windows.print();
+        std::printf("\n");
+    }
+};
 }
 
 int main(int argc, char** argv)
@@ -138,36 +147,39 @@ int main(int argc, char** argv)
         return 2;
     }
     Series series[] = {
-        { "CPU per tick (ms)", &Measurement::cpu_per_tick_ms, {}, {}, {}, {}, {} },
-        { "X server CPU per tick (ms)", &Measurement::server_cpu_per_tick_ms, {}, {}, {}, {}, {} },
-        { "exec to first title (ms)", &Measurement::startup_ms, {}, {}, {}, {}, {} },
-        { "peak resident memory (KiB)", &Measurement::peak_rss_kib, {}, {}, {}, {}, {} },
+        { "CPU per tick (ms)", &Measurement::cpu_per_tick_ms },
+        { "X server CPU per tick (ms)", &Measurement::server_cpu_per_tick_ms },
+        { "exec to first title (ms)", &Measurement::startup_ms },
+        { "peak resident memory (KiB)", &Measurement::peak_rss_kib },
     };
     std::optional<wine::Prefix> prefix = windows_prefix();
     for (int round = 0; round < rounds; ++round) {
-        Measurement viewer, floor;
-        std::optional<Measurement> windows;
-        if (round % 2 == 0) {
-            viewer = measure(VIEWER_PROGRAM, ticks);
-            floor = measure(FLOOR_PROGRAM, ticks);
-            if (prefix)
-                windows = measure(WINDOWS_VIEWER_PROGRAM, ticks, &*prefix);
-        } else {
-            if (prefix)
-                windows = measure(WINDOWS_VIEWER_PROGRAM, ticks, &*prefix);
-            floor = measure(FLOOR_PROGRAM, ticks);
-            viewer = measure(VIEWER_PROGRAM, ticks);
+        // Each round runs the four in the opposite order of the last.
+        std::vector<std::function<void()>> runs;
+        Measurement viewer, floor, windows, windows_floor;
+        runs.push_back([&] { viewer = measure(VIEWER_PROGRAM, ticks); });
+        runs.push_back([&] { floor = measure(FLOOR_PROGRAM, ticks); });
+        if (prefix) {
+            runs.push_back([&] { windows = measure(WINDOWS_VIEWER_PROGRAM, ticks, &*prefix); });
+            runs.push_back([&] { windows_floor = measure(WINDOWS_FLOOR_PROGRAM, ticks, &*prefix); });
         }
-        for (Series& s : series)
-            s.add(viewer, floor, windows);
+        if (round % 2 == 1)
+            std::reverse(runs.begin(), runs.end());
+        for (const auto& run : runs)
+            run();
+        for (Series& s : series) {
+            s.x11.add(viewer.*s.field, floor.*s.field);
+            if (prefix)
+                s.windows.add(windows.*s.field, windows_floor.*s.field);
+        }
     }
     std::printf("%d rounds of %d ticks; ratio to the floor: median (lowest-highest)\n", rounds, ticks);
     if (!prefix)
-        std::printf("(no Windows build at %s, or no Wine: bash tools/package.sh windows makes it)\n",
-            WINDOWS_VIEWER_PROGRAM);
-    std::printf("\n| %-30s | %10s | %10s | %-18s |%s\n", "measure (median)", "viewer", "floor", "ratio",
-        prefix ? " Windows build under Wine | ratio |" : "");
-    std::printf(prefix ? "|---|---|---|---|---|---|\n" : "|---|---|---|---|\n");
+        std::printf("(no Windows build with its floor at %s, or no Wine: bash tools/package.sh windows makes it)\n",
+            WINDOWS_FLOOR_PROGRAM);
+    std::printf("\n| %-30s | %10s | %10s | %-18s |%s\n", "measure (median)", "viewer", "Xlib floor", "ratio",
+        prefix ? " Windows build under Wine | Win32 floor under Wine | ratio |" : "");
+    std::printf(prefix ? "|---|---|---|---|---|---|---|\n" : "|---|---|---|---|\n");
     for (const Series& s : series)
         s.print();
     return 0;
