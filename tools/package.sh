@@ -6,8 +6,9 @@
 #                       the binary package, in build-package/:
 #                       mapview_<version>.dsc and .tar.xz,
 #                       mapview_<version>+deb<release>_amd64.deb
-#   package.sh windows  a Release build for Windows (mingw-w64) in
-#                       build-windows/ and, there, the zip
+#   package.sh windows [CMAKE_OPTION...]
+#                       the Windows build (tools/windows_build.sh) and,
+#                       there, the zip
 #                       mapview-<version>-win64.zip (mapview.exe and images/)
 #                       and the installer mapview-<version>-setup.exe (NSIS)
 #   package.sh arm64    the Debian package cross-built for arm64
@@ -16,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/clone_owner.sh "$@"
 case "${1:-}" in
-  windows) exec bash tools/package_windows.sh ;;
+  windows) shift; exec bash tools/package_windows.sh "$@" ;;
   arm64) exec bash tools/package_arm64.sh ;;
   "") ;;
   *) echo "usage: $0 [windows|arm64]" >&2; exit 2 ;;

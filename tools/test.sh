@@ -41,15 +41,12 @@ bash tests/package/check_reproducible.sh debian
 
 # MAPVIEW_TEST_WINDOWS=0 leaves the Windows part out (about 5 minutes).
 if [ "${MAPVIEW_TEST_WINDOWS:-1}" != 0 ]; then
-  step "Windows build (mingw-w64) and its packages"
-  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
-  cmake --build build-windows -j"$jobs"
-  bash tools/package.sh windows
+  step "Windows build (mingw-w64) with its tests, and its packages"
+  bash tools/package.sh windows -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
   bash tests/package/check_reproducible.sh windows
 
   step "Windows tests under Wine"
-  bash tests/wine/run_tests.sh build build-windows
+  bash tests/wine/run_tests.sh build
 fi
 
 step "sanitizers and fuzzing (clang)"

@@ -6,7 +6,7 @@
 #   check_reproducible.sh debian    build-package/ (tools/package.sh):
 #                                   the .deb, its debug symbols' .deb, the
 #                                   .dsc and the source tarball
-#   check_reproducible.sh windows   build-windows/ (tools/package.sh
+#   check_reproducible.sh windows   the Windows build (tools/package.sh
 #                                   windows): mapview.exe, the zip and the
 #                                   installer
 # Both builds take the same source date: the Debian package's is the
@@ -24,7 +24,8 @@ case "$kind" in
     for deb in build-package/mapview*_*.deb; do files+=("$(basename "$deb")"); done
     ;;
   windows)
-    first=build-windows
+    . tools/windows_build.sh
+    first=$WINDOWS_BUILD
     files=("bin/mapview.exe" "stage/mapview-$version/mapview.exe" "mapview-$version-win64.zip" "mapview-$version-setup.exe")
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(bash tools/source_date.sh)}
     ;;

@@ -4,11 +4,11 @@
 # (BUILD/wine-prefix), which wine_e2e_tests makes and runs everything in:
 # the unit tests, then the end-to-end tests, which run the viewer and the
 # installer in X servers of their own.
-#   run_tests.sh BUILD WINDOWS_BUILD
-# BUILD is the Linux build with wine_e2e_tests; WINDOWS_BUILD the Windows
-# build with unit_tests.exe, whose packages tools/package.sh windows made.
+#   run_tests.sh BUILD
+# BUILD is the Linux build with wine_e2e_tests. The Windows build it tests
+# is the one that build was configured with (MAPVIEW_WINDOWS_BUILD, the
+# folder tools/windows_build.sh names by default), with unit_tests.exe and
+# the packages tools/package.sh windows made; MAPVIEW_WINDOWS_BUILD in the
+# environment names another.
 set -euo pipefail
-build=$(realpath "$1")
-windows_build=$(realpath "$2")
-MAPVIEW_WINDOWS_BUILD="$windows_build" MAPVIEW_UNDER_TEST="$windows_build/bin/mapview.exe" \
-  exec "$build/bin/wine_e2e_tests" --gtest_brief=1
+exec "$(realpath "${1:?usage: $0 BUILD}")/bin/wine_e2e_tests" --gtest_brief=1

@@ -33,6 +33,7 @@ inline std::string windows_build_file(const std::string& name)
 }
 
 inline std::string window_facts_program() { return windows_build_file("bin/window_facts.exe"); }
+inline const std::string WINDOWS_VIEWER = windows_build_file("bin/mapview.exe");
 
 // The prefix every test runs in, made once for the run.
 inline const Prefix& prefix()
@@ -92,8 +93,8 @@ protected:
     }
     void SetUp() override
     {
-        if (!std::filesystem::exists(VIEWER) || !std::filesystem::exists(window_facts_program()))
-            GTEST_SKIP() << "no Windows build at " << VIEWER << " (bash tools/test.sh makes it)";
+        if (!std::filesystem::exists(WINDOWS_VIEWER) || !std::filesystem::exists(window_facts_program()))
+            GTEST_SKIP() << "no Windows build at " << WINDOWS_VIEWER << " (bash tools/test.sh makes it)";
         ASSERT_TRUE(prefix().make()) << "wine could not make its prefix " << prefix().folder();
         // Every test starts Wine anew on its own X server.
         prefix().end_all();
@@ -118,7 +119,7 @@ protected:
     // Starts it and waits for its main window (the form's client area,
     // titled "Form1" or the status line); None, with the reason reported,
     // when it does not show.
-    Window start(const std::string& program = VIEWER)
+    Window start(const std::string& program = WINDOWS_VIEWER)
     {
         launch(program);
         Window window = None;
@@ -132,7 +133,7 @@ protected:
             ADD_FAILURE() << "the main window did not show: " << diagnosis();
         return window;
     }
-    Window start_showing_status(const std::string& program = VIEWER)
+    Window start_showing_status(const std::string& program = WINDOWS_VIEWER)
     {
         Window window = start(program);
         if (window != None && !is_status_line(session.wait_for_title(window, is_status_line, 10s)))
