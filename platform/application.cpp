@@ -16,18 +16,20 @@ void on_uncaught_failure() { platform::report_fatal_failure(std::current_excepti
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(platform::WindowSystemOpener opener)
-    : TApplication(opener, platform::running_executable_path())
+TApplication::TApplication(platform::WindowSystemOpener opener, platform::SystemServices services)
+    : TApplication(opener, services, platform::running_executable_path())
 {
 }
 
-TApplication::TApplication(platform::WindowSystemOpener opener, const platform::ExecutablePath& executable)
+TApplication::TApplication(
+    platform::WindowSystemOpener opener, platform::SystemServices services, const platform::ExecutablePath& executable)
     : TComponent(nullptr)
     , ExeName(executable.path)
     , Title(platform::application_title(ExeName))
     , m_stood_for(Application)
     , m_path_error(executable.error_number)
     , m_opener(opener)
+    , m_services(services)
 {
     Application = this;
     std::set_terminate(on_uncaught_failure);
@@ -62,7 +64,7 @@ void TApplication::Run()
 platform::EventDispatch& TApplication::open_window_system()
 {
     if (!m_running) {
-        m_running = std::make_unique<platform::EventDispatch>(m_opener(Title), Title);
+        m_running = std::make_unique<platform::EventDispatch>(m_opener(Title), Title, m_services);
         // The end of the session ends the loop as Terminate does: the
         // normal shutdown.
         m_running->window_system().report_session_end([this] { Terminate(); });

@@ -20,7 +20,8 @@ class TForm;
 
 namespace platform {
 
-// How the application opens its window system, given the application title.
+// How the application opens its window system, given the application title,
+// which the application holds for as long as the window system lives.
 using WindowSystemOpener = std::unique_ptr<WindowSystem> (*)(const std::string& application_title);
 
 }
@@ -29,8 +30,8 @@ class TApplication : public TComponent {
 public:
     // The program's application from now until its end (the one it stood
     // for comes back then); it opens its window system with the opener
-    // when the first form is created.
-    explicit TApplication(platform::WindowSystemOpener opener);
+    // when the first form is created. A test gives its own services.
+    explicit TApplication(platform::WindowSystemOpener opener, platform::SystemServices services = {});
     ~TApplication() override;
 
     // Runs the start-up hook; none is registered.
@@ -57,7 +58,8 @@ public:
     TForm* MainForm = nullptr;
 
 private:
-    TApplication(platform::WindowSystemOpener opener, const platform::ExecutablePath& executable);
+    TApplication(platform::WindowSystemOpener opener, platform::SystemServices services,
+        const platform::ExecutablePath& executable);
     // Raises EOSError when the system could not tell the executable's path.
     void check_executable_path() const;
     void close_requested(platform::DispatchedForm& form);
@@ -65,6 +67,7 @@ private:
     TApplication* const m_stood_for;
     const int m_path_error;
     const platform::WindowSystemOpener m_opener;
+    const platform::SystemServices m_services;
     std::unique_ptr<platform::EventDispatch> m_running;
     bool m_terminated = false;
     // The first form while its OnCreate runs: it is to be the main form,

@@ -6,7 +6,6 @@
 #include "exceptions.h"
 #include "operating_system.h"
 #include "runtime_operations.h"
-#include "system_files.h"
 
 namespace platform {
 
@@ -20,7 +19,7 @@ namespace {
 // Reads and decodes the part of a bitmap file, raising the load failures.
 bmp::DecodeResult read_bitmap_file(const std::string& path, bmp::Region part)
 {
-    OpenedFile file = system_files().open_file(path, bmp::MAX_FILE_BYTES);
+    OpenedFile file = running().files().open_file(path, bmp::MAX_FILE_BYTES);
     if (file.error_number != 0)
         raise_open_error(path, file.error_number);
     if (file.too_large)
@@ -60,11 +59,9 @@ void TBitmap::LimitToShownPart(int width, int height) { m_shown_part = { width, 
 void TBitmap::assign_picture(const bmp::Picture& picture, int width, int height)
 {
     m_native.reset();
-    m_width = m_height = m_held_width = m_held_height = 0;
+    m_width = m_height = 0;
     if (!picture.empty())
         m_native = platform::running().window_system().upload_picture(picture);
     m_width = width;
     m_height = height;
-    m_held_width = picture.width;
-    m_held_height = picture.height;
 }

@@ -15,9 +15,11 @@ EventDispatch* g_running = nullptr;
 
 }
 
-EventDispatch::EventDispatch(std::unique_ptr<WindowSystem> system, std::string application_title)
+EventDispatch::EventDispatch(
+    std::unique_ptr<WindowSystem> system, const std::string& application_title, SystemServices services)
     : m_system(std::move(system))
-    , m_application_title(std::move(application_title))
+    , m_application_title(application_title)
+    , m_services(services)
 {
     assert(!g_running && "one running program at a time");
     g_running = this;

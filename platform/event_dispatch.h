@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The running program below the application object: its window system,
-// its forms and the dispatch of events to them. The application makes it
-// when it opens the window system, and holds it to its end; forms, timers
-// and bitmaps reach it through running().
+// its forms and the dispatch of events to them, the application's title
+// and what the program reads beneath its windows. The application makes it
+// when it opens the window system, and holds it to its end; forms, timers,
+// bitmaps and Randomize reach it through running().
 #pragma once
 
 #include "exceptions.h"
+#include "system_clock.h"
+#include "system_files.h"
 #include "window_system.h"
 
 #include <functional>
@@ -29,14 +32,24 @@ protected:
     ~DispatchedForm() = default;
 };
 
+// What the program reads beneath its windows: the tiles' files and the
+// clock Randomize seeds from; the system's own, or a test's.
+struct SystemServices {
+    SystemFiles& files = own_system_files();
+    SystemClock& clock = own_system_clock();
+};
+
 class EventDispatch {
 public:
-    EventDispatch(std::unique_ptr<WindowSystem> system, std::string application_title);
+    // The title is the application's, which outlives its running program.
+    EventDispatch(std::unique_ptr<WindowSystem> system, const std::string& application_title, SystemServices services);
     ~EventDispatch();
     EventDispatch(const EventDispatch&) = delete;
     EventDispatch& operator=(const EventDispatch&) = delete;
 
     WindowSystem& window_system() { return *m_system; }
+    SystemFiles& files() { return m_services.files; }
+    SystemClock& clock() { return m_services.clock; }
 
     // Forms join while they exist.
     void add_form(DispatchedForm& form) { m_forms.push_back(&form); }
@@ -61,7 +74,8 @@ private:
     void end_event();
 
     std::unique_ptr<WindowSystem> m_system;
-    std::string m_application_title;
+    const std::string& m_application_title;
+    SystemServices m_services;
     std::vector<DispatchedForm*> m_forms;
     std::function<void(DispatchedForm&)> m_close;
 };

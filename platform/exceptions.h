@@ -2,6 +2,8 @@
 // Failures raised by the layer; the error boxes show their messages.
 #pragma once
 
+#include "bmp/bmp_failure.h"
+
 #include <exception>
 #include <string>
 
@@ -36,4 +38,4 @@ DECLARE_EXCEPTION(EOSError, Exception)
 #undef DECLARE_EXCEPTION
 
 // What a lack of room that the system does not describe reads as.
-inline constexpr const char* OUT_OF_SYSTEM_RESOURCES = "Out of system resources";
+inline constexpr const char* OUT_OF_SYSTEM_RESOURCES = bmp::failure_message(bmp::Failure::OutOfResources);

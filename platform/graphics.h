@@ -43,8 +43,8 @@ public:
     bool Empty() const override { return m_width == 0 || m_height == 0; }
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
-    int held_width() const override { return m_held_width; }
-    int held_height() const override { return m_held_height; }
+    int held_width() const override { return m_native ? m_native->width : 0; }
+    int held_height() const override { return m_native ? m_native->height : 0; }
     const platform::NativePicture* native() const override { return m_native.get(); }
 
 private:
@@ -52,10 +52,10 @@ private:
     void assign_picture(const bmp::Picture& picture, int width, int height);
 
     bmp::Region m_shown_part;
+    // The whole picture's size, as its file declares it; what is held of it
+    // is the native picture's.
     int m_width = 0;
     int m_height = 0;
-    int m_held_width = 0;
-    int m_held_height = 0;
     std::unique_ptr<platform::NativePicture> m_native;
 };
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime_operations.h"
 
+#include "event_dispatch.h"
 #include "operating_system.h"
-#include "system_clock.h"
 
 #include <cctype>
 
@@ -21,7 +21,7 @@ std::string ExtractFileDir(std::string_view path)
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
-void Randomize() { RandSeed = platform::system_clock().milliseconds_since_start(); }
+void Randomize() { RandSeed = platform::running().clock().milliseconds_since_start(); }
 
 std::int32_t Random(std::int32_t range)
 {

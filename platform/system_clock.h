@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The clock that Randomize seeds from. The system's own, unless a test has
-// put its own in force.
+// The clock that Randomize seeds from. The running program's is the
+// system's own, unless a test gives the application its own.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,7 @@ public:
     virtual std::uint32_t milliseconds_since_start();
 };
 
-// The one in force.
-SystemClock& system_clock();
-// Puts another in force (a test's, which it keeps alive meanwhile), or the
-// system's own again with nullptr.
-void use_system_clock(SystemClock* other);
+// The system's own.
+SystemClock& own_system_clock();
 
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The files the layer reads beneath the windows: the tiles. The system's
-// own, unless a test has put its own in force.
+// The files the layer reads beneath the windows: the tiles. The running
+// program's are the system's own, unless a test gives the application its
+// own.
 #pragma once
 
 #include "bmp_files/open_file.h"
@@ -20,10 +21,7 @@ public:
     virtual OpenedFile open_file(const std::string& path, std::uint64_t max_bytes);
 };
 
-// The one in force.
-SystemFiles& system_files();
-// Puts another in force (a test's, which it keeps alive meanwhile), or the
-// system's own again with nullptr.
-void use_system_files(SystemFiles* other);
+// The system's own.
+SystemFiles& own_system_files();
 
 }

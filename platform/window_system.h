@@ -13,10 +13,18 @@
 
 namespace platform {
 
-// A picture held by the display server, made once from decoded pixels.
+// A picture held by the display server, made once from decoded pixels, of
+// their size.
 class NativePicture {
 public:
+    explicit NativePicture(const bmp::Picture& made_from)
+        : width(made_from.width)
+        , height(made_from.height)
+    {
+    }
     virtual ~NativePicture() = default;
+
+    const int width, height;
 };
 
 class TimerPeer {

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-DibPicture::DibPicture(HDC memory, HBITMAP bitmap, HGDIOBJ replaced)
-    : m_memory(memory)
+DibPicture::DibPicture(const bmp::Picture& made_from, HDC memory, HBITMAP bitmap, HGDIOBJ replaced)
+    : NativePicture(made_from)
+    , m_memory(memory)
     , m_bitmap(bitmap)
     , m_replaced(replaced)
 {
@@ -44,7 +45,7 @@ std::unique_ptr<DibPicture> make_dib_picture(const bmp::Picture& picture)
     // 0x00RRGGBB is the byte order B, G, R, 0 that a 32-bit DIB holds.
     std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(std::uint32_t));
     HGDIOBJ replaced = SelectObject(memory, bitmap);
-    return std::make_unique<DibPicture>(memory, bitmap, replaced);
+    return std::make_unique<DibPicture>(picture, memory, bitmap, replaced);
 }
 
 }

@@ -13,7 +13,7 @@ namespace platform {
 
 class DibPicture final : public NativePicture {
 public:
-    DibPicture(HDC memory, HBITMAP bitmap, HGDIOBJ replaced);
+    DibPicture(const bmp::Picture& made_from, HDC memory, HBITMAP bitmap, HGDIOBJ replaced);
     ~DibPicture() override;
     DibPicture(const DibPicture&) = delete;
     DibPicture& operator=(const DibPicture&) = delete;

@@ -42,7 +42,7 @@ std::unique_ptr<ServerPicture> upload_server_picture(const X11Connection& x, con
         // error's code: the tile is shown as one that is out of resources.
         throw EOutOfResources(OUT_OF_SYSTEM_RESOURCES);
     }
-    return std::make_unique<ServerPicture>(x.display, pixmap);
+    return std::make_unique<ServerPicture>(picture, x.display, pixmap);
 }
 
 }

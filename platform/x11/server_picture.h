@@ -11,8 +11,9 @@ namespace platform {
 // A picture kept on the server as a pixmap of the screen's depth.
 class ServerPicture final : public NativePicture {
 public:
-    ServerPicture(Display* display, Pixmap pixmap)
-        : m_display(display)
+    ServerPicture(const bmp::Picture& made_from, Display* display, Pixmap pixmap)
+        : NativePicture(made_from)
+        , m_display(display)
         , m_pixmap(pixmap)
     {
     }

@@ -115,7 +115,7 @@ Colormap program_colormap(Display* display, int screen, const XVisualInfo& visua
 
 }
 
-X11Connection::X11Connection(std::string title)
+X11Connection::X11Connection(const std::string& title)
     : display(open_display_or_exit(title))
     , screen(DefaultScreen(display))
     , root(RootWindow(display, screen))
@@ -124,7 +124,7 @@ X11Connection::X11Connection(std::string title)
     , colormap(program_colormap(display, screen, visual))
     , palette_cube(take_palette_cube(display, colormap, visual))
     , atoms(intern_atoms(display))
-    , application_title(std::move(title))
+    , application_title(title)
 {
 }
 

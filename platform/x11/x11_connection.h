@@ -17,8 +17,9 @@ namespace platform {
 class X11Connection {
 public:
     // Opens the display that DISPLAY names, or ends the program with one
-    // line on standard error that begins with the application title.
-    explicit X11Connection(std::string application_title);
+    // line on standard error that begins with the application title (the
+    // application's, which outlives the connection).
+    explicit X11Connection(const std::string& application_title);
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;
@@ -40,7 +41,7 @@ public:
     // colormap lends no more colours, the nearest it holds. Empty elsewhere.
     const std::vector<unsigned long> palette_cube;
     const X11Atoms atoms;
-    const std::string application_title;
+    const std::string& application_title;
 };
 
 // The pixel that shows a colour 0x00RRGGBB in the program's colormap: its

@@ -5,11 +5,11 @@
 
 namespace testing_support {
 
-// A clock of the test's own, in force while it lives, that counts its reads.
+// A clock of the test's own, which it gives its application, that counts
+// its reads.
 class FakeClock final : public platform::SystemClock {
 public:
-    FakeClock() { platform::use_system_clock(this); }
-    ~FakeClock() override { platform::use_system_clock(nullptr); }
+    FakeClock() = default;
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
 

@@ -7,11 +7,10 @@
 
 namespace testing_support {
 
-// Files of the test's own, in force while it lives.
+// Files of the test's own, which it gives its application.
 class FakeFiles final : public platform::SystemFiles {
 public:
-    FakeFiles() { platform::use_system_files(this); }
-    ~FakeFiles() override { platform::use_system_files(nullptr); }
+    FakeFiles() = default;
     FakeFiles(const FakeFiles&) = delete;
     FakeFiles& operator=(const FakeFiles&) = delete;
 

@@ -13,8 +13,9 @@
 namespace testing_support {
 
 struct FakePicture final : platform::NativePicture {
-    explicit FakePicture(int id_)
-        : id(id_)
+    FakePicture(const bmp::Picture& made_from, int id_)
+        : NativePicture(made_from)
+        , id(id_)
     {
     }
     int id;
@@ -101,11 +102,11 @@ public:
         last_timer = timer.get();
         return timer;
     }
-    std::unique_ptr<platform::NativePicture> upload_picture(const bmp::Picture&) override
+    std::unique_ptr<platform::NativePicture> upload_picture(const bmp::Picture& picture) override
     {
         if (m_log.server_full)
             throw EOutOfResources(OUT_OF_SYSTEM_RESOURCES);
-        return std::make_unique<FakePicture>(m_next_picture++);
+        return std::make_unique<FakePicture>(picture, m_next_picture++);
     }
     void show_message_box(const std::string& caption, const std::string& text) override
     {

@@ -15,7 +15,8 @@ class TestApplication {
 public:
     // Opens the window system at once, so that forms, timers and bitmaps
     // can be made without CreateForm.
-    explicit TestApplication(std::unique_ptr<platform::WindowSystem> system)
+    explicit TestApplication(std::unique_ptr<platform::WindowSystem> system, platform::SystemServices services = {})
+        : m_application([](const std::string&) { return std::move(next_system()); }, services)
     {
         next_system() = std::move(system);
         m_application.open_window_system();
@@ -30,7 +31,7 @@ private:
         return system;
     }
 
-    TApplication m_application { [](const std::string&) { return std::move(next_system()); } };
+    TApplication m_application;
 };
 
 }

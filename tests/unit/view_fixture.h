@@ -41,7 +41,7 @@ protected:
         fake_system = fake.get();
         auto system = std::make_unique<FaultyWindowSystem>(std::move(fake), Faults {});
         faults = &system->faults();
-        application.emplace(std::move(system));
+        application.emplace(std::move(system), platform::SystemServices { fake_files, fake_clock });
         fake_files.files = [this](const std::string& path) {
             log.events.push_back("load:" + path);
             platform::FileContents file;

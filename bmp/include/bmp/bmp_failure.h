@@ -14,7 +14,20 @@ enum class Failure {
     OutOfResources,
 };
 
-const char* failure_message(Failure kind);
+constexpr const char* failure_message(Failure kind)
+{
+    switch (kind) {
+    case Failure::None:
+        return "";
+    case Failure::StreamRead:
+        return "Stream read error";
+    case Failure::InvalidImage:
+        return "Bitmap image is not valid";
+    case Failure::OutOfResources:
+        return "Out of system resources";
+    }
+    return "";
+}
 
 // A failure kind with a short internal reason for diagnostics and tests.
 struct DecodeError {
