@@ -22,12 +22,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${checked[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-step "static checks (clang-tidy, as .clang-tidy says, on every program source the build compiles)"
-# The program's own sources, as the compile database names them: not the
-# tests', the benchmarks' or the fuzzers', nor what the build generates.
-grep -o '"file": "[^"]*"' build/compile_commands.json | cut -d'"' -f4 | sort -u \
-  | grep -E "^$(pwd)/(bmp|platform|mapview|shell|tools)/" \
-  | xargs -P"$jobs" -n4 clang-tidy -p build --quiet
+step "static checks (clang-tidy on every program source the build compiles)"
+bash tools/clang_tidy.sh build
 
 step "Release build, unit tests without BMP Suite (g++)"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${checked[@]}" -DMAPVIEW_BMPSUITE_DIR=
@@ -44,6 +40,8 @@ if [ "${MAPVIEW_TEST_WINDOWS:-1}" != 0 ]; then
   step "Windows build (mingw-w64) with its tests, and its packages"
   bash tools/package.sh windows -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
   bash tests/package/check_reproducible.sh windows
+  step "static checks (clang-tidy on every program source the Windows build compiles)"
+  bash tools/clang_tidy.sh "$(. tools/windows_build.sh && echo "$WINDOWS_BUILD")"
 
   step "Windows tests under Wine"
   bash tests/wine/run_tests.sh build

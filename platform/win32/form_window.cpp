@@ -169,14 +169,15 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM w, LPARAM l)
         return message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK ? TRUE : 0;
     switch (message) {
     case WM_ERASEBKGND:
-        erase_background(reinterpret_cast<HDC>(w));
+        // The message's parameter is the device context's handle.
+        erase_background(reinterpret_cast<HDC>(w)); // NOLINT(performance-no-int-to-ptr)
         return 1;
     case WM_CLOSE:
         m_events.close_requested();
         return 0;
     case WM_CAPTURECHANGED:
         // Taken by another window; the form's own release lets go first.
-        if (reinterpret_cast<HWND>(l) != m_window)
+        if (l != reinterpret_cast<LPARAM>(m_window))
             m_events.capture_lost();
         return 0;
     default:
