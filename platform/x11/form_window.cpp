@@ -5,17 +5,11 @@
 #include "top_level_window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace platform {
 
 namespace {
-
-// A second press of the same button this soon and this near is a double
-// click (the system defaults of the desktop the program was made for).
-constexpr Time DOUBLE_CLICK_MS = 500;
-constexpr int DOUBLE_CLICK_DISTANCE = 2;
 
 PhysicalButton physical_button(unsigned button)
 {
@@ -184,20 +178,6 @@ void FormWindow::destroyed_from_outside()
     m_events.close_requested();
 }
 
-// A run of quick presses of one button pairs them off: every second one is
-// a double click, and the press after it starts a new pair.
-bool FormWindow::second_click(const XButtonEvent& press)
-{
-    bool second = m_pair_open && press.button == m_last_button && press.time - m_last_press <= DOUBLE_CLICK_MS
-        && std::abs(press.x - m_last_x) <= DOUBLE_CLICK_DISTANCE && std::abs(press.y - m_last_y) <= DOUBLE_CLICK_DISTANCE;
-    m_pair_open = !second;
-    m_last_button = press.button;
-    m_last_press = press.time;
-    m_last_x = press.x;
-    m_last_y = press.y;
-    return second;
-}
-
 void FormWindow::deliver_pointer(const XEvent& event)
 {
     PointerInput input;
@@ -214,7 +194,8 @@ void FormWindow::deliver_pointer(const XEvent& event)
         input.y = button.y;
         state = event.type == ButtonPress ? button.state | button_mask(button.button)
                                           : button.state & ~button_mask(button.button);
-        input.double_click = event.type == ButtonPress && second_click(button);
+        input.double_click = event.type == ButtonPress
+            && m_double_clicks.second_press(button.button, button.time, button.x, button.y);
     }
     input.inside_client = input.x >= 0 && input.y >= 0 && input.x < m_width && input.y < m_height;
     input.held = held_keys(state);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../window_system.h"
+#include "double_clicks.h"
 #include "event_loop.h"
 #include "frame_keeper.h"
 
@@ -42,7 +43,6 @@ public:
 
 private:
     void deliver_pointer(const XEvent& event);
-    bool second_click(const XButtonEvent& press);
 
     const X11Connection& m_x;
     EventLoop& m_loop;
@@ -52,12 +52,7 @@ private:
     Window m_window = None;
     GC m_gc = nullptr;
     FrameKeeper m_frame;
-    // The last press, for double clicks: its button, time, place, and
-    // whether it was the first of a pair.
-    unsigned m_last_button = 0;
-    Time m_last_press = 0;
-    int m_last_x = 0, m_last_y = 0;
-    bool m_pair_open = false;
+    DoubleClicks m_double_clicks;
 };
 
 }
