@@ -2,6 +2,7 @@
 #include "box_font.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -26,13 +27,15 @@ bool has_font_file(const XftLibrary& xft, XftFont* font)
 
 BoxFont::BoxFont(const X11Connection& connection)
     : m_x(connection)
-    , m_library(XftLibrary::open(connection.application_title.c_str()))
 {
-    if (m_library)
-        m_xft = m_library->font_open_name(m_x.display, m_x.screen, XFT_FONT);
-    if (m_xft && !has_font_file(*m_library, m_xft)) {
-        m_library->font_close(m_x.display, m_xft);
-        m_xft = nullptr;
+    if (std::optional<XftLibrary> library = XftLibrary::open(connection.application_title.c_str())) {
+        XftFont* font = library->font_open_name(m_x.display, m_x.screen, XFT_FONT);
+        if (font && has_font_file(*library, font)) {
+            m_library = *library;
+            m_xft = font;
+        } else if (font) {
+            library->font_close(m_x.display, font);
+        }
     }
     if (m_xft) {
         m_ascent = m_xft->ascent;
@@ -45,7 +48,7 @@ BoxFont::BoxFont(const X11Connection& connection)
 BoxFont::~BoxFont()
 {
     if (m_xft)
-        m_library->font_close(m_x.display, m_xft);
+        m_library.font_close(m_x.display, m_xft);
     if (m_core)
         XFreeFont(m_x.display, m_core);
 }
@@ -85,7 +88,7 @@ int BoxFont::advance(char32_t c)
     if (m_xft) {
         XGlyphInfo extents {};
         auto code = static_cast<FcChar32>(c);
-        m_library->text_extents32(m_x.display, m_xft, &code, 1, &extents);
+        m_library.text_extents32(m_x.display, m_xft, &code, 1, &extents);
         width = extents.xOff;
     } else if (m_core) {
         char32_t s = shown(c);
@@ -101,13 +104,13 @@ int BoxFont::advance(char32_t c)
 
 XftDraw* BoxFont::create_draw(Window window)
 {
-    return m_xft ? m_library->draw_create(m_x.display, window, m_x.visual.visual, m_x.colormap) : nullptr;
+    return m_xft ? m_library.draw_create(m_x.display, window, m_x.visual.visual, m_x.colormap) : nullptr;
 }
 
 void BoxFont::destroy_draw(XftDraw* draw)
 {
     if (draw)
-        m_library->draw_destroy(draw);
+        m_library.draw_destroy(draw);
 }
 
 void BoxFont::draw(Window window, XftDraw* draw, GC gc, int x, int y, std::uint32_t rgb, const std::u32string& line)
@@ -123,11 +126,11 @@ void BoxFont::draw(Window window, XftDraw* draw, GC gc, int x, int y, std::uint3
     XRenderColor value { static_cast<unsigned short>((rgb >> 16 & 0xFF) * 257),
         static_cast<unsigned short>((rgb >> 8 & 0xFF) * 257), static_cast<unsigned short>((rgb & 0xFF) * 257), 0xFFFF };
     XftColor color {};
-    if (!m_library->color_alloc_value(m_x.display, m_x.visual.visual, m_x.colormap, &value, &color))
+    if (!m_library.color_alloc_value(m_x.display, m_x.visual.visual, m_x.colormap, &value, &color))
         return;
-    m_library->draw_string32(draw, &color, m_xft, x, y, reinterpret_cast<const FcChar32*>(line.data()),
+    m_library.draw_string32(draw, &color, m_xft, x, y, reinterpret_cast<const FcChar32*>(line.data()),
         static_cast<int>(line.size()));
-    m_library->color_free(m_x.display, m_x.visual.visual, m_x.colormap, &color);
+    m_library.color_free(m_x.display, m_x.visual.visual, m_x.colormap, &color);
 }
 
 void BoxFont::draw_core(Window window, GC gc, int x, int y, std::uint32_t rgb, const std::u32string& line)

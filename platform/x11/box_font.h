@@ -9,7 +9,6 @@
 #include "xft_library.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -40,7 +39,9 @@ private:
     void draw_core(Window window, GC gc, int x, int y, std::uint32_t rgb, const std::u32string& line);
 
     const X11Connection& m_x;
-    std::optional<XftLibrary> m_library;
+    // Xft's functions, which m_xft was opened with; left empty where there
+    // is no m_xft.
+    XftLibrary m_library {};
     XftFont* m_xft = nullptr;
     XFontStruct* m_core = nullptr;
     int m_ascent = 0, m_descent = 0;
