@@ -6,6 +6,12 @@
 //   window_facts minimise   the taskbar's minimise of the application
 //   window_facts restore    and its restore
 //   window_facts end-session   the system's end of the session
+//   window_facts wait-title CLASS TITLE SECONDS
+//                           the lines once the window of that class has a
+//                           title other than TITLE (exit code 0), or when
+//                           the seconds are over (1): Windows tells no other
+//                           process of a hidden window's title, so this one
+//                           looks again every 10 ms
 // Each window's line, its fields parted by tabs: its class, visible (0/1),
 // enabled (0/1), the outer rectangle (left top right bottom), the client
 // area's size and its top-left corner on the screen, the style and
@@ -14,6 +20,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +74,32 @@ void describe(HWND window)
         static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), utf8(title).c_str(), utf8(text).c_str());
 }
 
+// Whether a window of this class has a title other than this one.
+bool retitled(const std::string& type, const std::string& title)
+{
+    for (HWND window : g_windows) {
+        wchar_t name[64] {}, now[512] {};
+        GetClassNameW(window, name, 64);
+        GetWindowTextW(window, now, 512);
+        if (utf8(name) == type && now[0] && utf8(now) != title)
+            return true;
+    }
+    return false;
+}
+
+int wait_for_title(const std::string& type, const std::string& title, int seconds)
+{
+    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    while (!retitled(type, title) && GetTickCount64() < deadline) {
+        Sleep(10);
+        g_windows.clear();
+        EnumWindows(collect, 0);
+    }
+    for (HWND window : g_windows)
+        describe(window);
+    return retitled(type, title) ? 0 : 1;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -74,6 +107,8 @@ int main(int argc, char** argv)
     SetProcessDPIAware();
     EnumWindows(collect, 0);
     std::string command = argc > 1 ? argv[1] : "";
+    if (command == "wait-title" && argc == 5)
+        return wait_for_title(argv[2], argv[3], std::atoi(argv[4]));
     if (command == "minimise" || command == "restore") {
         if (!g_application)
             return 2;

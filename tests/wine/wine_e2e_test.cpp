@@ -183,13 +183,8 @@ TEST_F(WineTest, TileThatCannotBeLoadedShowsTheBoxThenTileZero)
         EXPECT_EQ(box->title, "mapview");
         // The ticks go on inside the box's loop: the hidden window's title
         // is the status line before the window has ever been shown.
-        std::optional<WindowFacts> form;
-        EXPECT_TRUE(session.wait_until(
-            [&] {
-                form = facts_of("MapviewForm");
-                return form && is_status_line(form->title);
-            },
-            10s));
+        std::optional<WindowFacts> form = wait_for_retitled("MapviewForm", "Form1", 10s);
+        EXPECT_TRUE(form && is_status_line(form->title)) << (form ? form->title : "no new title");
         EXPECT_FALSE(form && form->visible);
         std::string path = "Z:" + (folder.path() / "images" / "1.bmp").string();
         std::replace(path.begin(), path.end(), '/', '\\');

@@ -164,6 +164,21 @@ protected:
         }
         return std::nullopt;
     }
+    // The window of this type once Windows gives it a title other than
+    // this one: Windows tells no other process of a hidden window's title,
+    // so one window_facts looks for it; nothing after the timeout.
+    std::optional<WindowFacts> wait_for_retitled(
+        const std::string& type, const std::string& title, std::chrono::seconds timeout)
+    {
+        wine::Run run = prefix().run(session.display_name(),
+            { window_facts_program(), "wait-title", type, title, std::to_string(timeout.count()) },
+            static_cast<int>(timeout.count()) + 60);
+        for (const WindowFacts& w : parse_facts(run.output)) {
+            if (w.type == type && w.title != title)
+                return w;
+        }
+        return std::nullopt;
+    }
     // The message box once Windows shows it; nothing when none shows, or
     // the viewer ends first. X tells when its window is mapped and titled;
     // Windows is asked once, after that.
