@@ -20,7 +20,7 @@ case "${1:-}" in
   windows) shift; exec bash tools/package_windows.sh "$@" ;;
   arm64) exec bash tools/package_arm64.sh ;;
   "") ;;
-  *) echo "usage: $0 [windows|arm64]" >&2; exit 2 ;;
+  *) echo "usage: $0 [windows [CMAKE_OPTION...]|arm64]" >&2; exit 2 ;;
 esac
 bash tools/setup.sh package
 bash tools/debian_package.sh build-package

@@ -41,7 +41,8 @@ if [ "${MAPVIEW_TEST_WINDOWS:-1}" != 0 ]; then
   bash tools/package.sh windows -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
   bash tests/package/check_reproducible.sh windows
   step "static checks (clang-tidy on every program source the Windows build compiles)"
-  bash tools/clang_tidy.sh "$(. tools/windows_build.sh && echo "$WINDOWS_BUILD")"
+  . tools/windows_build.sh
+  bash tools/clang_tidy.sh "$WINDOWS_BUILD"
 
   step "Windows tests under Wine"
   bash tests/wine/run_tests.sh build
