@@ -101,8 +101,8 @@ std::optional<wine::Prefix> windows_prefix()
 
 using bench::median;
 
-// The medians of one measure over the rounds, of a program and its floor,
-// and of the rounds' ratios.
+// One measure's values over the rounds, of a program and its floor, and
+// the rounds' ratios.
 struct Pair {
     std::vector<double> program, floor, ratios;
 
@@ -136,6 +136,7 @@ struct Series {
         std::printf("\n");
     }
 };
+
 }
 
 int main(int argc, char** argv)

@@ -30,7 +30,7 @@ BoxFont::BoxFont(const X11Connection& connection)
 {
     if (std::optional<XftLibrary> library = XftLibrary::open(connection.application_title.c_str())) {
         XftFont* font = library->font_open_name(m_x.display, m_x.screen, XFT_FONT);
-        if (font && has_font_file(*library, font)) {
+        if (has_font_file(*library, font)) {
             m_library = *library;
             m_xft = font;
         } else if (font) {
