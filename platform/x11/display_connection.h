@@ -11,8 +11,10 @@ namespace platform {
 inline constexpr int CONNECTION_ANSWER_SECONDS = 5;
 
 // Opens the display, or ends the program with exit code 1 and one line on
-// standard error that says why: DISPLAY not set, no server there, the
-// server refused (with its reason), or no answer within the bound.
+// standard error that says why: DISPLAY not set or naming no display, no
+// answer within the bound, or no connection (no server there, or the
+// server refused or dropped it; a server's reason for refusing is written
+// just before by the X library itself).
 Display* open_display_or_exit(const std::string& application_title);
 
 }

@@ -24,11 +24,12 @@ bool is_input(const XEvent& event)
     }
 }
 
-// What the server says of a window's life and place; another client can
-// send the same events with XSendEvent, and those say nothing true. (A
+// Another client can send any event with XSendEvent. Those that tell of a
+// window's life and place say nothing true, and pointer and key input sent
+// so is no user's: both are ignored, as terminals ignore sent input. (A
 // window manager's ConfigureNotify is sent so by the rules, and is checked
-// against the server where it counts.)
-bool is_forged_structure_event(const XEvent& event)
+// against the server where it counts; a ClientMessage is always sent.)
+bool is_forged(const XEvent& event)
 {
     if (!event.xany.send_event)
         return false;
@@ -39,6 +40,11 @@ bool is_forged_structure_event(const XEvent& event)
     case ReparentNotify:
     case GravityNotify:
     case CirculateNotify:
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case KeyPress:
+    case KeyRelease:
         return true;
     default:
         return false;
@@ -47,8 +53,8 @@ bool is_forged_structure_event(const XEvent& event)
 
 }
 
-EventLoop::EventLoop(X11Connection& connection)
-    : m_connection(connection)
+EventLoop::EventLoop(EventSource& source)
+    : m_source(source)
 {
 }
 
@@ -79,8 +85,6 @@ void EventLoop::watch_readable(int fd, std::function<void()> callback)
     m_readable.push_back({ fd, std::move(callback) });
 }
 
-void EventLoop::after_batch(std::function<void()> callback) { m_after_batch.push_back(std::move(callback)); }
-
 void EventLoop::on_outside_destruction(std::function<void(Window, unsigned long)> callback)
 {
     m_outside_destruction = std::move(callback);
@@ -92,9 +96,11 @@ void EventLoop::wait_and_dispatch()
         dispatch_next();
         return;
     }
-    if (std::exchange(m_batch_ended, false) && run_due_timer())
+    // Between two batches, what the files and the clock have waits for the
+    // events that were waiting and no more.
+    if (std::exchange(m_batch_ended, false) && (serve_files(0, false) || run_due_timer()))
         return;
-    m_batch_left = XEventsQueued(m_connection.display, QueuedAfterReading);
+    m_batch_left = m_source.read_queued();
     if (m_batch_left > 0) {
         dispatch_next();
         return;
@@ -109,13 +115,12 @@ void EventLoop::wait_and_dispatch()
 void EventLoop::dispatch_next()
 {
     // A look for an event of one kind may have taken the rest of the batch.
-    if (XQLength(m_connection.display) == 0) {
+    if (m_source.queued() == 0) {
         m_batch_left = 0;
         end_batch();
         return;
     }
-    XEvent event;
-    XNextEvent(m_connection.display, &event);
+    XEvent event = m_source.next();
     --m_batch_left;
     // The handler may open a box that runs this loop again, and ends the
     // batch there.
@@ -124,10 +129,12 @@ void EventLoop::dispatch_next()
         end_batch();
 }
 
+// The end of a batch: the windows act on what it said, then the room
+// does its own part, and what was asked goes to the server.
 void EventLoop::end_batch()
 {
     m_batch_ended = true;
-    // Windows may come and go, and callbacks be added, as they are told.
+    // Windows may come and go as they are told.
     std::vector<Window> windows;
     windows.reserve(m_targets.size());
     for (const auto& [window, target] : m_targets)
@@ -136,9 +143,9 @@ void EventLoop::end_batch()
         if (XEventTarget* target = target_of(window))
             target->batch_handled();
     }
-    std::vector<std::function<void()>> callbacks = m_after_batch;
-    for (const auto& callback : callbacks)
-        callback();
+    if (m_batch_end)
+        m_batch_end();
+    m_source.flush();
 }
 
 // The program destroys its own windows only after it has removed them, so
@@ -147,7 +154,7 @@ void EventLoop::end_batch()
 void EventLoop::dispatch(const XEvent& event)
 {
     XEventTarget* target = target_of(event.xany.window);
-    if (!target || is_forged_structure_event(event))
+    if (!target || is_forged(event))
         return;
     if (event.type == DestroyNotify && event.xdestroywindow.window == event.xany.window) {
         remove_window(event.xany.window);
@@ -181,29 +188,43 @@ bool EventLoop::run_due_timer()
     return true;
 }
 
+// Polls the watched files, and the event source where asked, for at most
+// the time given; calls back each file that can be read. Whether any could.
+bool EventLoop::serve_files(int timeout_ms, bool with_source)
+{
+    std::vector<pollfd> fds;
+    if (with_source)
+        fds.push_back({ m_source.fd(), POLLIN, 0 });
+    // A callback may watch another file: those polled are called from a copy.
+    const std::vector<Readable> watched = m_readable;
+    for (const Readable& readable : watched)
+        fds.push_back({ readable.fd, POLLIN, 0 });
+    if (fds.empty() || ::poll(fds.data(), fds.size(), timeout_ms) <= 0)
+        return false;
+    bool served = false;
+    const std::size_t first = with_source ? 1 : 0;
+    for (std::size_t i = first; i < fds.size(); ++i) {
+        if (fds[i].revents != 0) {
+            watched[i - first].callback();
+            served = true;
+        }
+    }
+    return served;
+}
+
 void EventLoop::wait()
 {
-    Display* display = m_connection.display;
     // A round trip in a callback may have queued events already.
-    if (XEventsQueued(display, QueuedAlready) > 0)
+    if (m_source.queued() > 0)
         return;
-    XFlush(display);
-    std::vector<pollfd> fds { { ConnectionNumber(display), POLLIN, 0 } };
-    for (const Readable& readable : m_readable)
-        fds.push_back({ readable.fd, POLLIN, 0 });
+    m_source.flush();
     int timeout = -1;
     auto earliest = earliest_timer();
     if (earliest != m_timers.end()) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(earliest->when - Clock::now());
         timeout = static_cast<int>(std::max<long long>(left.count(), 0));
     }
-    if (::poll(fds.data(), fds.size(), timeout) <= 0)
-        return;
-    // Callbacks may watch more files; those in the poll are called by index.
-    for (std::size_t i = 1; i < fds.size(); ++i) {
-        if (fds[i].revents != 0)
-            m_readable[i - 1].callback();
-    }
+    serve_files(timeout, true);
 }
 
 }

@@ -4,8 +4,7 @@
 // window it names.
 #pragma once
 
-#include "x11_connection.h"
-
+#include <X11/Xlib.h>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -31,12 +30,51 @@ protected:
     ~XEventTarget() = default;
 };
 
+// Where the loop's events come from: the X connection, or a test's own.
+class EventSource {
+public:
+    // The file that is readable when more has come.
+    virtual int fd() const = 0;
+    // Reads what has come, without waiting; the events then queued.
+    virtual int read_queued() = 0;
+    // The events queued and not yet taken.
+    virtual int queued() const = 0;
+    virtual XEvent next() = 0;
+    // Sends what has been asked of the server.
+    virtual void flush() = 0;
+
+protected:
+    ~EventSource() = default;
+};
+
+// The X connection's events, as Xlib queues them.
+class XConnectionEvents final : public EventSource {
+public:
+    explicit XConnectionEvents(Display* display)
+        : m_display(display)
+    {
+    }
+    int fd() const override { return ConnectionNumber(m_display); }
+    int read_queued() override { return XEventsQueued(m_display, QueuedAfterReading); }
+    int queued() const override { return XQLength(m_display); }
+    XEvent next() override
+    {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        return event;
+    }
+    void flush() override { XFlush(m_display); }
+
+private:
+    Display* m_display;
+};
+
 class EventLoop {
 public:
     using Clock = std::chrono::steady_clock;
     using TimerId = std::uint64_t;
 
-    explicit EventLoop(X11Connection& connection);
+    explicit EventLoop(EventSource& source);
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
 
@@ -52,20 +90,20 @@ public:
 
     // Calls back from the loop whenever the file can be read.
     void watch_readable(int fd, std::function<void()> callback);
-    // Called after each batch of events, and whenever the loop looks for
-    // events and none has come: every event of the batch has been handled,
-    // and the windows have been told so.
-    void after_batch(std::function<void()> callback);
+    // The room's own end of a batch, called after the windows have been
+    // told that it is handled, and whenever the loop looks for events and
+    // none has come.
+    void on_batch_end(std::function<void()> callback) { m_batch_end = std::move(callback); }
     // Told of each window that another client destroyed, with the serial
     // of the event that said so.
     void on_outside_destruction(std::function<void(Window, unsigned long)> callback);
 
     // Handles the next thing to do: the next event of the batch being
-    // handled; else a timer that fell due meanwhile; else a new batch of
-    // the events that have come; else a due timer, or waits for either. A
-    // batch is what had come when it began, so a due timer waits for the
-    // events that were waiting and no more: another client that sends
-    // events without end keeps no tick and no close back.
+    // handled; else, once a batch has ended, a watched file that can be
+    // read or a timer that fell due meanwhile; else a new batch of the
+    // events that have come; else a due timer, or waits for any of them.
+    // A batch is what had come when it began, so another client that
+    // sends events without end keeps no signal, tick or close back.
     void wait_and_dispatch();
 
 private:
@@ -73,9 +111,10 @@ private:
     void end_batch();
     void dispatch(const XEvent& event);
     bool run_due_timer();
+    bool serve_files(int timeout_ms, bool with_source);
     void wait();
 
-    X11Connection& m_connection;
+    EventSource& m_source;
     std::map<Window, XEventTarget*> m_targets;
     struct Timer {
         Clock::time_point when;
@@ -90,7 +129,7 @@ private:
         std::function<void()> callback;
     };
     std::vector<Readable> m_readable;
-    std::vector<std::function<void()>> m_after_batch;
+    std::function<void()> m_batch_end;
     // The events of the batch not yet handled, and whether the last thing
     // handled ended a batch.
     int m_batch_left = 0;

@@ -4,6 +4,7 @@
 #include "../window_system.h"
 #include "double_clicks.h"
 #include "event_loop.h"
+#include "x11_connection.h"
 #include "frame_keeper.h"
 
 #include <string>

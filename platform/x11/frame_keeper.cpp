@@ -120,7 +120,7 @@ void FrameKeeper::place_frame()
 {
     if (m_frame_settled)
         return;
-    std::optional<FrameOffset> published = frame_offset(m_x, m_window);
+    std::optional<FrameOffset> published = frame_offset(m_x, m_window, m_width, m_height);
     if (!published)
         return;
     std::optional<FrameOffset> shown = frame_offset_in_x_pixels(m_x, m_window, *published);

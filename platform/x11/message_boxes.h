@@ -8,6 +8,7 @@
 #pragma once
 
 #include "event_loop.h"
+#include "x11_connection.h"
 
 #include <memory>
 #include <functional>

@@ -11,8 +11,6 @@ OutsideDestruction::OutsideDestruction(const X11Connection& connection, EventLoo
 {
     loop.on_outside_destruction([this](Window window, unsigned long serial) { heard(window, serial); });
     errors.set_filter([this](const XErrorEvent& error) { return caused_by_it(error); });
-    // After the errors read so far have been asked about.
-    loop.after_batch([this] { forget_settled(); });
 }
 
 void OutsideDestruction::heard(Window window, unsigned long destroyed_at)

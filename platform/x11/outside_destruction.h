@@ -11,6 +11,7 @@
 #pragma once
 
 #include "event_loop.h"
+#include "x11_connection.h"
 #include "x_errors.h"
 
 #include <vector>
@@ -22,10 +23,13 @@ public:
     // Hears of the destroyed windows from the loop and filters the errors.
     OutsideDestruction(const X11Connection& connection, EventLoop& loop, XErrors& errors);
 
+    // Forgets the windows whose destruction the server has settled: after
+    // the errors read so far have been asked about.
+    void forget_settled();
+
 private:
     void heard(Window window, unsigned long destroyed_at);
     bool caused_by_it(const XErrorEvent& error) const;
-    void forget_settled();
 
     const X11Connection& m_connection;
     const EventLoop& m_loop;

@@ -173,25 +173,24 @@ std::optional<FrameOffset> frame_offset_before_mapping(const X11Connection& x, i
     constexpr auto BOUND = std::chrono::milliseconds(250);
     std::optional<FrameOffset> offset;
     if (wait_for_frame_extents(x, stand_in, std::chrono::steady_clock::now() + BOUND))
-        offset = frame_offset(x, stand_in);
+        offset = frame_offset(x, stand_in, width, height);
     XDestroyWindow(x.display, stand_in);
     return offset;
 }
 
-std::optional<FrameOffset> frame_offset(const X11Connection& x, Window window)
+std::optional<FrameOffset> frame_offset(const X11Connection& x, Window window, int width, int height)
 {
     // Left, right, top, bottom.
     std::vector<long> extents = property_items(x, window, x.atoms.net_frame_extents, XA_CARDINAL);
     if (extents.size() != 4 || (extents[0] == 0 && extents[2] == 0))
         return std::nullopt;
-    // Any client may write the property: a frame wider or taller than the
-    // screen, or of a negative size, is none that a window manager drew.
+    // Any client may write the property: a frame of a negative size, or
+    // one that leaves the framed window no room on the screen, is none that
+    // a window manager drew.
     const long screen_width = DisplayWidth(x.display, x.screen), screen_height = DisplayHeight(x.display, x.screen);
-    const long limits[4] = { screen_width, screen_width, screen_height, screen_height };
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (extents[i] < 0 || extents[i] > limits[i])
-            return std::nullopt;
-    }
+    if (std::any_of(extents.begin(), extents.end(), [](long extent) { return extent < 0; })
+        || extents[0] + extents[1] > screen_width - width || extents[2] + extents[3] > screen_height - height)
+        return std::nullopt;
     return FrameOffset { static_cast<int>(extents[0]), static_cast<int>(extents[2]) };
 }
 

@@ -19,13 +19,14 @@ namespace platform {
 enum class FrameFor { MainWindow, MessageBox };
 void ask_for_dialog_frame(const X11Connection& x, Window window, FrameFor kind);
 
-// How far the frame reaches left of and above the client area, once the
-// window manager has said so (_NET_FRAME_EXTENTS); nothing before that.
+// How far the frame reaches left of and above the client area of a window
+// of this size, once the window manager has said so (_NET_FRAME_EXTENTS);
+// nothing before that.
 struct FrameOffset {
     int left, top;
     bool operator==(const FrameOffset&) const = default;
 };
-std::optional<FrameOffset> frame_offset(const X11Connection& x, Window window);
+std::optional<FrameOffset> frame_offset(const X11Connection& x, Window window, int width, int height);
 
 // The frame's offset as the frame window shows it, once the window manager
 // has framed the window; nothing before that. It differs from the published

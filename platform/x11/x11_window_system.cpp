@@ -3,7 +3,6 @@
 
 #include "event_loop.h"
 #include "form_window.h"
-#include "library_messages.h"
 #include "loop_timer.h"
 #include "message_boxes.h"
 #include "outside_destruction.h"
@@ -26,12 +25,22 @@ std::unique_ptr<WindowSystem> open_system_window_system(const std::string& appli
 struct X11WindowSystem::Connected {
     explicit Connected(const std::string& title)
         : x(title)
-        , loop(x)
-        , errors(x, loop)
+        , events(x.display)
+        , loop(events)
+        , errors(x)
         , outside(x, loop, errors)
-        , messages(x, loop)
         , boxes(x, loop, [this](XRectangle& area) { return main_window(area); })
     {
+        loop.on_batch_end([this] { end_batch(); });
+    }
+    // After the windows have acted on a batch of events: the errors that
+    // came meanwhile are reported where no destruction from outside
+    // explains them, then the destructions the server has settled are
+    // forgotten.
+    void end_batch()
+    {
+        errors.report_pending();
+        outside.forget_settled();
     }
     // The first form's window while it shows.
     Window main_window(XRectangle& area) const
@@ -40,10 +49,10 @@ struct X11WindowSystem::Connected {
     }
 
     X11Connection x;
+    XConnectionEvents events;
     EventLoop loop;
     XErrors errors;
     OutsideDestruction outside;
-    LibraryMessages messages;
     MessageBoxes boxes;
     std::vector<FormWindow*> forms;
 };

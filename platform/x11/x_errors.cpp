@@ -26,7 +26,7 @@ int on_connection_lost(Display* display)
 
 }
 
-XErrors::XErrors(const X11Connection& connection, EventLoop& loop)
+XErrors::XErrors(const X11Connection& connection)
     : m_connection(connection)
 {
     assert(!g_installed && "one answer to X errors at a time");
@@ -34,7 +34,6 @@ XErrors::XErrors(const X11Connection& connection, EventLoop& loop)
     g_title = &connection.application_title;
     XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_connection_lost);
-    loop.after_batch([this] { report_pending(); });
 }
 
 // The handler stays: errors that come as the connection closes are dropped,

@@ -8,7 +8,7 @@
 // once with one line on standard error.
 #pragma once
 
-#include "event_loop.h"
+#include "x11_connection.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,18 +23,19 @@ class XErrors {
 public:
     // Replaces Xlib's default handlers, which end the process on any error
     // and print several lines when the connection is lost; one at a time.
-    XErrors(const X11Connection& connection, EventLoop& loop);
+    explicit XErrors(const X11Connection& connection);
     ~XErrors();
     XErrors(const XErrors&) = delete;
     XErrors& operator=(const XErrors&) = delete;
 
     // Asked of each error before it is reported: true drops it.
     void set_filter(std::function<bool(const XErrorEvent&)> no_news) { m_no_news = std::move(no_news); }
+    // Reports the errors that came while a batch of events was handled.
+    void report_pending();
 
 private:
     friend class XErrorCheck;
     static int on_x_error(Display* display, XErrorEvent* error);
-    void report_pending();
     void report(const XErrorEvent& error);
 
     const X11Connection& m_connection;

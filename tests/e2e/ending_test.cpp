@@ -241,7 +241,8 @@ struct SilentServer {
 
 // Without a display to open the viewer says why in one line, naming the
 // display it tried, and ends with exit code 1: also when the server
-// refuses it, and when the server takes the connection and never answers.
+// refuses it (the X library writes the server's reason before that line),
+// and when the server takes the connection and never answers.
 TEST(StartingWithoutADisplay, OneLineThatSaysWhyAndExitCodeOne)
 {
     ViewerFolder folder("nodisplay");
@@ -250,20 +251,26 @@ TEST(StartingWithoutADisplay, OneLineThatSaysWhyAndExitCodeOne)
         { "-auth", authority_with_a_cookie(folder.path()).string(), "-nolisten", "tcp" }, refusing);
     SilentServer silent;
     ASSERT_GE(silent.number, 0) << "no free port for a display";
-    const std::string not_set
-        = "mapview: DISPLAY is not set; run the viewer from a desktop's terminal, or set DISPLAY to a running X server\n";
+    const std::string advice = "; run the viewer from a desktop's terminal, or set DISPLAY to a running X server\n";
+    auto no_connection = [](const std::string& display) {
+        return "mapview: cannot open the X display \"" + display
+            + "\": no X server there, or the server refused or dropped the connection\n";
+    };
+    const std::string refused_at = ":" + std::to_string(refusing);
+    const std::string silent_at = "127.0.0.1:" + std::to_string(silent.number);
     struct Case {
         const char* name;
         std::string display; // "-" for none
-        std::string line; // the whole line, or its start when it ends in ": "
+        std::string line; // the last line
+        bool reason_before = false; // the server's reason, written by the X library
     } cases[] = {
-        { "DISPLAY not set", "-", not_set },
-        { "DISPLAY empty", "", not_set },
-        { "no server at DISPLAY", ":4093", "mapview: cannot open the X display \":4093\"; set DISPLAY to a running X server\n" },
-        { "a server that refuses", ":" + std::to_string(refusing),
-            "mapview: the X server at \":" + std::to_string(refusing) + "\" refused the connection: " },
-        { "a server that never answers", "127.0.0.1:" + std::to_string(silent.number),
-            "mapview: the X server at \"127.0.0.1:" + std::to_string(silent.number) + "\" does not answer (waited 5 s)\n" },
+        { "DISPLAY not set", "-", "mapview: DISPLAY is not set" + advice },
+        { "DISPLAY empty", "", "mapview: DISPLAY is not set" + advice },
+        { "DISPLAY names no display", "nonsense", "mapview: DISPLAY \"nonsense\" names no X display" + advice },
+        { "no server at DISPLAY", ":4093", no_connection(":4093") },
+        { "a server that refuses", refused_at, no_connection(refused_at), true },
+        { "a server that never answers", silent_at,
+            "mapview: the X server at \"" + silent_at + "\" does not answer (waited 5 s)\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,13 +282,12 @@ TEST(StartingWithoutADisplay, OneLineThatSaysWhyAndExitCodeOne)
         ChildProcess viewer("/bin/sh", arguments, {});
         EXPECT_EQ(viewer.wait_exit(30s), 1);
         const std::string text = folder.error_text();
-        if (c.line.back() == ' ') {
-            EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
-            EXPECT_GT(text.size(), c.line.size() + 1) << "the server's reason is missing";
-            EXPECT_EQ(text.find('\n'), text.size() - 1) << "more than one line: " << text;
-        } else {
-            EXPECT_EQ(text, c.line);
-        }
+        ASSERT_TRUE(text.ends_with(c.line)) << text;
+        const std::string before = text.substr(0, text.size() - c.line.size());
+        if (c.reason_before)
+            EXPECT_TRUE(before.size() > 1 && before.ends_with("\n")) << "the server's reason is missing: " << text;
+        else
+            EXPECT_EQ(before, "");
     }
 }
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// An X server that talks nonsense, at the connection's set-up or once the
-// window shows: the viewer ends with exit code 1 and one line that says
-// what happened, never with a crash.
+// An X server that talks nonsense. At the connection's set-up the viewer
+// ends with exit code 1 and one line of its own that says the connection
+// failed. Once the window shows, it ends as every Xlib client does there
+// (Xlib's own lines, and an abort where Xlib gives up on the stream), and
+// leaves no window behind; it never hangs.
 #include "viewer_folder.h"
 #include "x_proxy.h"
 
+#include <csignal>
 #include <functional>
 #include <ostream>
 
@@ -18,9 +21,6 @@ struct Nonsense {
     // What the server sends once the window shows the status line; nothing
     // for the set-up's cases.
     std::function<std::vector<std::uint8_t>()> later;
-    // The line's end after `mapview: the X server at "DISPLAY" `; empty
-    // where any one line that names the program will do.
-    std::string says;
 };
 
 void PrintTo(const Nonsense& nonsense, std::ostream* out) { *out << nonsense.name; }
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> error_out_of_sequence()
 
 class HostileServerTest : public ViewerTest, public ::testing::WithParamInterface<Nonsense> { };
 
-TEST_P(HostileServerTest, EndsWithOneLineAndExitCodeOne)
+TEST_P(HostileServerTest, EndsWithoutHangingOrLeavingAWindow)
 {
     const Nonsense& nonsense = GetParam();
     XProxy proxy(std::stoi(session.display_name().substr(1)), nonsense.mode);
@@ -48,30 +48,32 @@ TEST_P(HostileServerTest, EndsWithOneLineAndExitCodeOne)
         std::vector<std::string> { "-c", "exec \"$@\" 2>\"$0\"", folder.errors().string(), "/usr/bin/env",
             "DISPLAY=" + proxy.display(), VIEWER },
         std::vector<std::string> {});
-    if (nonsense.later) {
-        Window window = wait_for_main_window();
-        ASSERT_NE(window, None);
-        ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
-        proxy.send_to_client(nonsense.later());
+    if (!nonsense.later) {
+        EXPECT_EQ(viewer->wait_exit(20s), 1);
+        const std::string text = folder.error_text();
+        EXPECT_TRUE(text.ends_with("mapview: cannot open the X display \"" + proxy.display()
+            + "\": no X server there, or the server refused or dropped the connection\n"))
+            << text;
+        return;
     }
-    EXPECT_EQ(viewer->wait_exit(20s), 1);
-    const std::string text = folder.error_text();
-    const std::string begins = "mapview: the X server at \"" + proxy.display() + "\" ";
-    if (nonsense.says.empty())
-        EXPECT_TRUE(text.starts_with("mapview: ")) << text;
-    else
-        EXPECT_EQ(text, begins + nonsense.says);
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << "not one line: " << text;
+    Window window = wait_for_main_window();
+    ASSERT_NE(window, None);
+    ASSERT_TRUE(is_status_line(session.wait_for_title(window, is_status_line)));
+    proxy.send_to_client(nonsense.later());
+    std::optional<int> ended = viewer->wait_exit(20s);
+    ASSERT_TRUE(ended) << "the viewer hangs";
+    EXPECT_TRUE(*ended == 1 || *ended == 128 + SIGABRT) << "ended with " << *ended;
+    EXPECT_TRUE(session.wait_until([&] { return session.find_viewable([&](Window w) { return w == window; }) == None; },
+        10s))
+        << "the window stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileServerTest, HostileServerTest,
-    ::testing::Values(Nonsense { "closes the connection at once", XProxy::Mode::CloseAtOnce, nullptr,
-                          "closed the connection\n" },
-        Nonsense { "answers the set-up with random bytes", XProxy::Mode::AnswerWithRandomBytes, nullptr,
-            "answered with something that is not X\n" },
+    ::testing::Values(Nonsense { "closes the connection at once", XProxy::Mode::CloseAtOnce, nullptr },
+        Nonsense { "answers the set-up with random bytes", XProxy::Mode::AnswerWithRandomBytes, nullptr },
         Nonsense { "64 KiB of garbage once the window shows", XProxy::Mode::Forward,
-            [] { return XProxy::random_bytes(64 << 10, 20261217); }, "" },
-        Nonsense { "an X error out of sequence once the window shows", XProxy::Mode::Forward, error_out_of_sequence,
-            "" }));
+            [] { return XProxy::random_bytes(64 << 10, 20261217); } },
+        Nonsense { "an X error out of sequence once the window shows", XProxy::Mode::Forward,
+            error_out_of_sequence }));
 
 }

@@ -88,20 +88,52 @@ TEST_F(OtherClientsTest, ForgedStructureEventsAreIgnored)
     EXPECT_EQ(folder.error_text(), "");
 }
 
+// Pointer input that another client sends is no user's: it scrolls nothing.
+TEST_F(OtherClientsTest, SentPointerInputIsIgnored)
+{
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    auto send = [&](int type, int x, int y, unsigned state) {
+        XEvent event {};
+        event.type = type;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(session.display());
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.state = state;
+        event.xbutton.button = Button1;
+        long mask = type == MotionNotify ? PointerMotionMask : type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+        XSendEvent(session.display(), window, False, mask, &event);
+    };
+    send(ButtonPress, 200, 200, 0);
+    send(MotionNotify, 100, 100, Button1Mask);
+    send(ButtonRelease, 100, 100, Button1Mask);
+    XSync(session.display(), False);
+    ASSERT_TRUE(title_follows_pointer(window, 30, 40));
+    std::optional<StatusLine> line = parse_status_line(session.title(window));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->mx, 0);
+    EXPECT_EQ(line->my, 0);
+}
+
 // _NET_FRAME_EXTENTS written by another client with no window manager: a
-// frame larger than the screen or of a negative size is none, and the
-// window stays where it is; a frame that may be one places it by its size.
+// frame that leaves the window no room on the screen, or of a negative
+// size, is none, and the window stays where it is; a frame that may be one
+// places it by its size.
 TEST_F(OtherClientsTest, FrameExtentsOutsideTheScreenAreNotTaken)
 {
     Window window = start_showing_status();
     ASSERT_NE(window, None);
     Atom extents = XInternAtom(session.display(), "_NET_FRAME_EXTENTS", False);
+    const long width = DisplayWidth(session.display(), 0), height = DisplayHeight(session.display(), 0);
     struct Case {
         long left, right, top, bottom;
         int x, y; // where the client area is then
     } cases[] = {
         { 40000, 0, 40000, 0, LEFT, TOP },
         { -5, -5, -5, -5, LEFT, TOP },
+        { width, 0, height, 0, LEFT, TOP },
+        { 0, width - 400, 30, 0, LEFT, TOP },
         { 2000, 0, 30, 0, LEFT, TOP },
         { 4, 4, 20, 4, LEFT + 4, TOP + 20 },
     };

@@ -91,6 +91,9 @@ private:
             if (m_mode == Mode::Forward) {
                 m_server = connect_to_server();
                 forward();
+                // The client's end is the server's too: its windows go.
+                ::close(m_server);
+                m_server = -1;
                 return;
             }
             if (m_mode == Mode::AnswerWithRandomBytes)
