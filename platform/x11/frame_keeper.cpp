@@ -10,16 +10,16 @@ namespace {
 // After a take-back the size is looked at again, first after a tenth of a
 // second, then at longer intervals while the window manager keeps refusing,
 // until it has held for a few looks.
-constexpr double FIRST_RECHECK_SECONDS = 0.1;
-constexpr double LONGEST_RECHECK_SECONDS = 1.6;
+constexpr double FIRST_LOOK_SECONDS = 0.1;
 constexpr int LOOKS_THAT_SETTLE = 3;
 // The place is looked at for about 8 seconds at most, with the same
 // backoff, before it is left to the user as it is.
 constexpr int PLACE_LOOKS = 8;
 // A window manager minimises a window by unmapping it and saying so in
-// WM_STATE, in either order; an unmapped window is looked at after this
-// long.
+// WM_STATE, in either order: an unmapped window it still calls shown is
+// looked at again, for about 8 seconds at most.
 constexpr double WITHDRAWN_LOOK_SECONDS = 0.2;
+constexpr int WITHDRAWN_LOOKS = 7;
 
 // X coordinates are 16 bits wide: a place past them is held at their end,
 // never wrapped to the other side of the screen.
@@ -32,11 +32,13 @@ short x_coordinate(int value)
 
 FrameKeeper::FrameKeeper(const X11Connection& connection, EventLoop& loop, int left, int top, int width, int height)
     : m_x(connection)
-    , m_loop(loop)
     , m_left(left)
     , m_top(top)
     , m_width(width)
     , m_height(height)
+    , m_place_check(loop, [this](int looks) { return look_at_place(looks); })
+    , m_size_check(loop, [this](int looks) { return look_at_size(looks); })
+    , m_withdrawn_check(loop, [this](int looks) { return look_if_withdrawn(looks); })
 {
 }
 
@@ -44,12 +46,9 @@ FrameKeeper::~FrameKeeper() { stop(); }
 
 void FrameKeeper::stop()
 {
-    m_loop.cancel(m_recheck);
-    m_recheck = 0;
-    m_loop.cancel(m_place_check);
-    m_place_check = 0;
-    m_loop.cancel(m_show_check);
-    m_show_check = 0;
+    m_place_check.stop();
+    m_size_check.stop();
+    m_withdrawn_check.stop();
     m_window = None;
     m_mapped = false;
 }
@@ -103,8 +102,8 @@ void FrameKeeper::batch_handled()
         if (m_states_changed)
             take_back_size_changing_states(m_x, m_window);
         take_back_size();
-        if (m_unmap_came && !m_mapped && m_shown && m_show_check == 0)
-            m_show_check = call_after(WITHDRAWN_LOOK_SECONDS, [this] { show_if_withdrawn(); });
+        if (m_unmap_came && !m_mapped && m_shown)
+            m_withdrawn_check.start(WITHDRAWN_LOOK_SECONDS);
     }
     m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = m_unmap_came = false;
     m_server_size.reset();
@@ -131,10 +130,8 @@ void FrameKeeper::place_frame()
         XMoveWindow(m_x.display, m_window, place.x, place.y);
     }
     // Once the frame is seen, its place is looked at until it is there.
-    if (shown && m_place_check == 0) {
-        m_place_check_seconds = FIRST_RECHECK_SECONDS;
-        m_place_check = call_after(m_place_check_seconds, [this] { recheck_place(); });
-    }
+    if (shown)
+        m_place_check.start(FIRST_LOOK_SECONDS);
 }
 
 // A window manager may drop the move that places the frame, as it drops
@@ -142,19 +139,17 @@ void FrameKeeper::place_frame()
 // a busy machine). So the place is looked at again, and asked for again,
 // until the frame has been seen there; from then on, or once the looks
 // run out, the place is the user's to change.
-void FrameKeeper::recheck_place()
+Recheck::Then FrameKeeper::look_at_place(int looks_before)
 {
-    m_place_check = 0;
     if (m_window == None || m_frame_settled)
-        return;
-    if (client_at_its_place() || ++m_place_looks >= PLACE_LOOKS) {
+        return Recheck::Then::Settled;
+    if (client_at_its_place() || looks_before + 1 >= PLACE_LOOKS) {
         m_frame_settled = true;
-        return;
+        return Recheck::Then::Settled;
     }
     XPoint place = client_place();
     XMoveWindow(m_x.display, m_window, place.x, place.y);
-    m_place_check_seconds = std::min(2 * m_place_check_seconds, LONGEST_RECHECK_SECONDS);
-    m_place_check = call_after(m_place_check_seconds, [this] { recheck_place(); });
+    return Recheck::Then::Later;
 }
 
 bool FrameKeeper::client_at_its_place() const
@@ -214,48 +209,39 @@ bool FrameKeeper::holds_own_size() const
 // at once, and less often the longer it is refused.
 void FrameKeeper::keep_checking_size()
 {
-    m_settled_looks = 0;
-    if (m_recheck != 0)
-        return;
-    m_recheck_seconds = FIRST_RECHECK_SECONDS;
-    schedule_recheck();
+    m_size_held_looks = 0;
+    m_size_check.start(FIRST_LOOK_SECONDS);
 }
 
-void FrameKeeper::schedule_recheck() { m_recheck = call_after(m_recheck_seconds, [this] { recheck_size(); }); }
-
-EventLoop::TimerId FrameKeeper::call_after(double seconds, std::function<void()> callback)
+Recheck::Then FrameKeeper::look_at_size(int)
 {
-    auto after = std::chrono::duration_cast<EventLoop::Clock::duration>(std::chrono::duration<double>(seconds));
-    return m_loop.call_at(EventLoop::Clock::now() + after, std::move(callback));
-}
-
-void FrameKeeper::recheck_size()
-{
-    m_recheck = 0;
     if (m_window == None)
-        return;
+        return Recheck::Then::Settled;
     if (!holds_own_size()) {
         ask_for_own_size_back(true);
-        m_settled_looks = 0;
-        m_recheck_seconds = std::min(2 * m_recheck_seconds, LONGEST_RECHECK_SECONDS);
-    } else if (++m_settled_looks >= LOOKS_THAT_SETTLE) {
-        return;
+        m_size_held_looks = 0;
+        return Recheck::Then::Later;
     }
-    schedule_recheck();
+    return ++m_size_held_looks >= LOOKS_THAT_SETTLE ? Recheck::Then::Settled : Recheck::Then::Again;
 }
-
 
 // A window that is unmapped and not minimised was withdrawn by no act of
 // the user's or the program's (another client took it out of its frame,
-// and the window manager let it go): it is shown again.
-void FrameKeeper::show_if_withdrawn()
+// and the window manager let it go): it is shown again. While the window
+// manager still calls it shown, it may be about to say it minimised it.
+Recheck::Then FrameKeeper::look_if_withdrawn(int looks_before)
 {
-    m_show_check = 0;
-    if (m_window == None || m_mapped || minimised(m_x, m_window))
-        return;
+    if (m_window == None || m_mapped)
+        return Recheck::Then::Settled;
+    ManagedState state = managed_state(m_x, m_window);
+    if (state == ManagedState::Iconic)
+        return Recheck::Then::Settled;
+    if (state == ManagedState::Normal && looks_before + 1 < WITHDRAWN_LOOKS)
+        return Recheck::Then::Later;
     XWindowAttributes attributes {};
     if (XGetWindowAttributes(m_x.display, m_window, &attributes) && attributes.map_state == IsUnmapped)
         XMapWindow(m_x.display, m_window);
+    return Recheck::Then::Settled;
 }
 
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "event_loop.h"
+#include "recheck.h"
 #include "window_manager.h"
 
 #include <optional>
@@ -48,52 +49,46 @@ public:
 
 private:
     void place_frame();
-    void recheck_place();
+    Recheck::Then look_at_place(int looks_before);
     bool client_at_its_place() const;
     void note_size(const XConfigureEvent& event);
     void take_back_size();
     void ask_for_own_size_back(bool again) const;
     bool holds_own_size() const;
     void keep_checking_size();
-    void schedule_recheck();
-    EventLoop::TimerId call_after(double seconds, std::function<void()> callback);
-    void recheck_size();
-    void show_if_withdrawn();
+    Recheck::Then look_at_size(int looks_before);
+    Recheck::Then look_if_withdrawn(int looks_before);
 
     const X11Connection& m_x;
-    EventLoop& m_loop;
     Window m_window = None;
     const int m_left, m_top, m_width, m_height;
-    // The frame's offset the window was placed by, and whether the frame
-    // has been seen at the place, after which the place is left to the
-    // user; the pending look at the place, how long until the next, and
-    // how many have been taken.
+    // The frame's offset the window was placed by.
     std::optional<FrameOffset> m_frame_offset;
-    // What the batch of events so far has said: the frame or the states
-    // changed; the size the server last gave the window; whether a window
-    // manager's word (a sent ConfigureNotify) claimed another size, or the
-    // window's own, which is then checked with the server.
+    // Whether the frame has been seen at the place, after which the place
+    // is left to the user.
+    bool m_frame_settled = false;
+    // What the batch of events so far has said: the frame changed; the
+    // states changed; the size the server last gave the window; whether a
+    // window manager's word (a sent ConfigureNotify) claimed another size,
+    // or the window's own, which is then checked with the server.
     bool m_frame_changed = false;
     bool m_states_changed = false;
     std::optional<std::pair<int, int>> m_server_size;
     bool m_claimed_other_size = false;
     bool m_claimed_own_size = false;
-    bool m_frame_settled = false;
-    EventLoop::TimerId m_place_check = 0;
-    double m_place_check_seconds = 0;
-    int m_place_looks = 0;
-    // The pending look at the size after a take-back (0: none), how long
-    // until the next, and for how many looks the size has held.
-    EventLoop::TimerId m_recheck = 0;
-    double m_recheck_seconds = 0;
-    int m_settled_looks = 0;
-    // Whether the window has been shown, whether it is mapped now, whether
-    // it was unmapped in the batch, and the pending look at whether it was
-    // withdrawn.
+    // Whether the program has shown the window, whether the server shows it
+    // mapped now, and whether it was unmapped in the batch.
     bool m_shown = false;
     bool m_mapped = false;
     bool m_unmap_came = false;
-    EventLoop::TimerId m_show_check = 0;
+    // For how many looks in a row the size has held since it was last
+    // taken back.
+    int m_size_held_looks = 0;
+    // The looks again at the frame's place, at the size after a take-back,
+    // and at an unmapped window that may have been withdrawn.
+    Recheck m_place_check;
+    Recheck m_size_check;
+    Recheck m_withdrawn_check;
 };
 
 }

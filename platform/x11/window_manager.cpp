@@ -229,11 +229,15 @@ void take_back_size_changing_states(const X11Connection& x, Window window)
         request_state_removal(x, window, state);
 }
 
-bool minimised(const X11Connection& x, Window window)
+ManagedState managed_state(const X11Connection& x, Window window)
 {
-    constexpr long ICONIC_STATE = 3;
+    constexpr long NORMAL_STATE = 1, ICONIC_STATE = 3;
     std::vector<long> state = property_items(x, window, x.atoms.wm_state, x.atoms.wm_state);
-    return !state.empty() && state[0] == ICONIC_STATE;
+    if (state.empty())
+        return ManagedState::Withdrawn;
+    return state[0] == ICONIC_STATE ? ManagedState::Iconic
+        : state[0] == NORMAL_STATE  ? ManagedState::Normal
+                                    : ManagedState::Withdrawn;
 }
 
 std::optional<int> desktop_pixels_per_inch(const X11Connection& x)

@@ -50,9 +50,11 @@ void take_back_size_changing_states(const X11Connection& x, Window window);
 // The states of the window that change its size.
 std::vector<Atom> size_changing_states(const X11Connection& x, Window window);
 
-// Whether the window manager holds the window minimised (ICCCM's WM_STATE
-// IconicState), rather than withdrawn or shown.
-bool minimised(const X11Connection& x, Window window);
+// What the window manager says of the window in ICCCM's WM_STATE: shown
+// (NormalState), minimised (IconicState), or nothing (withdrawn, or never
+// managed).
+enum class ManagedState { Withdrawn, Normal, Iconic };
+ManagedState managed_state(const X11Connection& x, Window window);
 
 // The resolution the desktop's text scaling sets: Xft.dpi in the root
 // window's resources, which GNOME, KDE and Xfce write and toolkits follow.

@@ -195,6 +195,43 @@ TEST_F(WindowTest, FramePublishedInScaledPixelsIsPlacedByItsRealSize)
     EXPECT_EQ(client.height, 886);
 }
 
+// A window manager may minimise a window by unmapping it first and saying
+// so in WM_STATE only later: while it still calls the window shown, the
+// viewer does not show it again, and once it says minimised, never.
+TEST_F(WindowTest, WindowMinimisedWithALateWordStaysMinimised)
+{
+    FramingWindowManager window_manager(session.display_name(), WindowManagerHabits {});
+    Window window = start_showing_status();
+    ASSERT_NE(window, None);
+    Display* display = session.display();
+    auto shown = [&] {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped;
+    };
+    Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    auto managed = [&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after, &data);
+        if (data)
+            XFree(data);
+        return count > 0;
+    };
+    ASSERT_TRUE(session.wait_until(managed, 10s));
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    ASSERT_TRUE(session.wait_until([&] { return !shown(); }, 5s));
+    // Longer than the viewer first waits for a window manager's word.
+    EXPECT_FALSE(session.wait_until(shown, 1s)) << "shown again while the window manager said nothing yet";
+    long iconic[2] = { IconicState, None };
+    XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(iconic), 2);
+    XSync(display, False);
+    EXPECT_FALSE(session.wait_until(shown, 2s)) << "mapped while WM_STATE says minimised";
+    EXPECT_TRUE(viewer->running());
+}
+
 // Without tiles the error box comes before the main window; ticks run while
 // it is open, so the window shows the status line from its first moment.
 TEST_F(WindowTest, MissingImagesFolderShowsOneErrorBoxBeforeTheWindow)
