@@ -26,6 +26,7 @@ TApplication::TApplication(
     : TComponent(nullptr)
     , ExeName(executable.path)
     , Title(platform::application_title(ExeName))
+    , module_name(executable.file_name)
     , m_stood_for(Application)
     , m_path_error(executable.error_number)
     , m_opener(opener)
@@ -61,10 +62,10 @@ void TApplication::Run()
     MainForm = nullptr;
 }
 
-platform::EventDispatch& TApplication::open_window_system()
+platform::RunningProgram& TApplication::open_window_system()
 {
     if (!m_running) {
-        m_running = std::make_unique<platform::EventDispatch>(m_opener(Title), Title, m_services);
+        m_running = std::make_unique<platform::RunningProgram>(m_opener(Title), Title, m_services);
         // The end of the session ends the loop as Terminate does: the
         // normal shutdown.
         m_running->window_system().report_session_end([this] { Terminate(); });
@@ -126,8 +127,7 @@ FailureFacts facts_of(const std::exception_ptr& failure)
 void report_fatal_failure(const std::exception_ptr& failure)
 {
     const FailureFacts facts = facts_of(failure);
-    std::string module = Application->ExeName.substr(Application->ExeName.rfind(PathDelim) + 1);
-    std::string text = fatal_failure_text(facts.class_name, module, facts.address, facts.message);
+    std::string text = fatal_failure_text(facts.class_name, Application->module_name, facts.address, facts.message);
     Application->open_window_system().window_system().show_message_box("Application Error", text);
     std::exit(1);
 }

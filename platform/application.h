@@ -4,7 +4,7 @@
 #pragma once
 
 #include "classes.h"
-#include "event_dispatch.h"
+#include "running_program.h"
 #include "exceptions.h"
 #include "operating_system.h"
 #include "window_system.h"
@@ -51,10 +51,13 @@ public:
 
     // Opens the window system, once: the first form's creation does, before
     // the form is built, and so does the last-resort report.
-    platform::EventDispatch& open_window_system();
+    platform::RunningProgram& open_window_system();
 
     const std::string ExeName;
     const std::string Title;
+    // The executable's file name, which the last-resort report names as
+    // the module.
+    const std::string module_name;
     TForm* MainForm = nullptr;
 
 private:
@@ -68,7 +71,7 @@ private:
     const int m_path_error;
     const platform::WindowSystemOpener m_opener;
     const platform::SystemServices m_services;
-    std::unique_ptr<platform::EventDispatch> m_running;
+    std::unique_ptr<platform::RunningProgram> m_running;
     bool m_terminated = false;
     // The first form while its OnCreate runs: it is to be the main form,
     // and its window's closing (another client may destroy the window

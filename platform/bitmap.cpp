@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "graphics.h"
 
-#include "event_dispatch.h"
+#include "running_program.h"
 #include "bmp/bmp_decode.h"
 #include "exceptions.h"
 #include "operating_system.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "classes.h"
-#include "event_dispatch.h"
+#include "running_program.h"
 #include "graphics.h"
 #include "pointer_delivery.h"
 #include "window_system.h"

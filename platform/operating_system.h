@@ -10,10 +10,12 @@
 namespace platform {
 
 // The running executable's full path in UTF-8, or the system's error number
-// of why it cannot tell it.
+// of why it cannot tell it; and its file name, which the system may know
+// where the full path is too long for it.
 struct ExecutablePath {
     std::string path;
     int error_number = 0;
+    std::string file_name;
 };
 ExecutablePath running_executable_path();
 

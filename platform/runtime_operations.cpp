@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime_operations.h"
 
-#include "event_dispatch.h"
 #include "operating_system.h"
 
 #include <cctype>
-
-std::uint32_t RandSeed = 0;
 
 std::string ExtractFileDir(std::string_view path)
 {
@@ -20,14 +17,6 @@ std::string ExtractFileDir(std::string_view path)
 }
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
-
-void Randomize() { RandSeed = platform::running().clock().milliseconds_since_start(); }
-
-std::int32_t Random(std::int32_t range)
-{
-    RandSeed = RandSeed * 134775813u + 1u;
-    return static_cast<std::int32_t>((std::uint64_t { RandSeed } * static_cast<std::uint32_t>(range)) >> 32);
-}
 
 namespace platform {
 

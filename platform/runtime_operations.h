@@ -22,15 +22,6 @@ std::string ExtractFileDir(std::string_view path);
 
 std::string IntToStr(std::int64_t value);
 
-// The generator's state: a 32-bit linear congruential generator.
-extern std::uint32_t RandSeed;
-
-// Seeds RandSeed from a clock (milliseconds since the system started).
-void Randomize();
-
-// A pseudo-random integer in 0..range-1, each value equally likely.
-std::int32_t Random(std::int32_t range);
-
 namespace platform {
 
 // The application title: the file name after the last PathDelim, cut at its first

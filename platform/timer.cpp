@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "timer.h"
 
-#include "event_dispatch.h"
+#include "running_program.h"
 #include "exceptions.h"
 
 TTimer::TTimer(TComponent* Owner)

@@ -7,5 +7,6 @@
 #include "exceptions.h"
 #include "forms.h"
 #include "graphics.h"
+#include "random_numbers.h"
 #include "runtime_operations.h"
 #include "timer.h"

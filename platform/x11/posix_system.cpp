@@ -7,20 +7,34 @@
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <sys/auxv.h>
 #include <filesystem>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// The file name the program was started by (execve's path, which the
+// kernel hands every program), where the full path is not to be had.
+std::string started_file_name()
+{
+    const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    return started ? std::filesystem::path(started).filename().string() : std::string();
+}
+
+}
 
 ExecutablePath running_executable_path()
 {
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
     if (length < 0)
-        return { {}, errno };
+        return { {}, errno, started_file_name() };
     if (static_cast<std::size_t>(length) == sizeof buffer)
-        return { {}, ENAMETOOLONG };
-    return { std::string(buffer, static_cast<std::size_t>(length)), 0 };
+        return { {}, ENAMETOOLONG, started_file_name() };
+    std::string path(buffer, static_cast<std::size_t>(length));
+    return { path, 0, std::filesystem::path(path).filename().string() };
 }
 
 std::uintptr_t image_offset(const void* code_address)

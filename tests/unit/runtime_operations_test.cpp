@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "random_numbers.h"
 #include "runtime_operations.h"
 
 #include <gtest/gtest.h>

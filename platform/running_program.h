@@ -39,13 +39,13 @@ struct SystemServices {
     SystemClock& clock = own_system_clock();
 };
 
-class EventDispatch {
+class RunningProgram {
 public:
     // The title is the application's, which outlives its running program.
-    EventDispatch(std::unique_ptr<WindowSystem> system, const std::string& application_title, SystemServices services);
-    ~EventDispatch();
-    EventDispatch(const EventDispatch&) = delete;
-    EventDispatch& operator=(const EventDispatch&) = delete;
+    RunningProgram(std::unique_ptr<WindowSystem> system, const std::string& application_title, SystemServices services);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
 
     WindowSystem& window_system() { return *m_system; }
     SystemFiles& files() { return m_services.files; }
@@ -81,10 +81,10 @@ private:
 };
 
 // The running program's dispatch, while the application holds one.
-EventDispatch& running();
+RunningProgram& running();
 
 template<class Handler>
-void EventDispatch::dispatch(Handler&& handler)
+void RunningProgram::dispatch(Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();

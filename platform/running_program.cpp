@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "event_dispatch.h"
+#include "running_program.h"
 
 #include "runtime_operations.h"
 
@@ -11,11 +11,11 @@ namespace platform {
 
 namespace {
 
-EventDispatch* g_running = nullptr;
+RunningProgram* g_running = nullptr;
 
 }
 
-EventDispatch::EventDispatch(
+RunningProgram::RunningProgram(
     std::unique_ptr<WindowSystem> system, const std::string& application_title, SystemServices services)
     : m_system(std::move(system))
     , m_application_title(application_title)
@@ -25,9 +25,9 @@ EventDispatch::EventDispatch(
     g_running = this;
 }
 
-EventDispatch::~EventDispatch() { g_running = nullptr; }
+RunningProgram::~RunningProgram() { g_running = nullptr; }
 
-EventDispatch& running()
+RunningProgram& running()
 {
     if (!g_running) {
         std::fputs("the application has opened no window system\n", stderr);
@@ -36,13 +36,13 @@ EventDispatch& running()
     return *g_running;
 }
 
-void EventDispatch::end_event()
+void RunningProgram::end_event()
 {
     for (DispatchedForm* form : m_forms)
         form->end_event();
 }
 
-void EventDispatch::show_failure(const Exception& failure)
+void RunningProgram::show_failure(const Exception& failure)
 {
     for (DispatchedForm* form : m_forms)
         form->cancel_modes();
