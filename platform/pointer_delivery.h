@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Which of a window's pointer events reach its handlers, and as what: the
+// router shared by every window system.
 #pragma once
 
 #include "classes.h"

@@ -106,8 +106,8 @@ public:
     // SetTimer can refuse, and the tests' fault decorator does on purpose;
     // the X11 system's loop always has one).
     virtual std::unique_ptr<TimerPeer> start_timer(unsigned interval_ms, std::function<void()> tick) = 0;
-    // nullptr when the system keeps no server-side pictures; raises
-    // EOutOfResources when the server cannot hold this one.
+    // nullptr for an empty picture, which shows nothing; raises
+    // EOutOfResources when the system cannot hold this one.
     virtual std::unique_ptr<NativePicture> upload_picture(const bmp::Picture& picture) = 0;
     // A modal box that keeps dispatching the thread's events until OK, or
     // until the session ends.

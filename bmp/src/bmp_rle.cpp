@@ -175,7 +175,9 @@ private:
     // 16-bit boundary), where nothing is written: each moves x on.
     std::size_t pass_absolute_runs(std::span<const std::uint8_t> bytes, std::size_t at, std::int64_t& x) const
     {
-        // Locals: the bytes could alias what a reference names.
+        // Held in locals: x is written through a reference, which for all
+        // the compiler knows could change the span, so it would read the
+        // span's data and size again on every step.
         const std::uint8_t* data = bytes.data();
         const std::size_t size = bytes.size();
         const std::size_t nibble_shift = m_nibbles ? 1 : 0;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The form's window on the X server: its pointer input, drawing and title.
 #pragma once
 
 #include "../window_system.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The reader's names come before X11's macros, which define None.
-
+// The layer's names (and the reader's through them) come before X11's
+// macros, which define None.
 #include "../exceptions.h"
 #include "server_picture.h"
 #include "x_errors.h"
@@ -19,7 +19,7 @@ std::unique_ptr<ServerPicture> upload_server_picture(const X11Connection& x, con
     const auto depth = static_cast<unsigned>(x.visual.depth);
     XImage* image = XCreateImage(x.display, x.visual.visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
     if (!image)
-        return nullptr;
+        throw EOutOfResources(OUT_OF_SYSTEM_RESOURCES);
     std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * height);
     image->data = data.data();
     for (int row = 0; row < picture.height; ++row) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The pictures the X server holds for the program: the tiles, uploaded once
+// and copied onto the window at every tick.
 #pragma once
 
 #include "../window_system.h"
