@@ -19,6 +19,7 @@ namespace {
 // kernel hands every program), where the full path is not to be had.
 std::string started_file_name()
 {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the auxiliary vector holds the address as a number
     const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
     return started ? std::filesystem::path(started).filename().string() : std::string();
 }
