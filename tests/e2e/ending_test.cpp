@@ -253,10 +253,14 @@ TEST(StartingWithoutADisplay, OneLineThatSaysWhyAndExitCodeOne)
     ASSERT_GE(silent.number, 0) << "no free port for a display";
     const std::string advice = "; run the viewer from a desktop's terminal, or set DISPLAY to a running X server\n";
     auto no_connection = [](const std::string& display) {
-        return "mapview: cannot open the X display \"" + display
-            + "\": no X server there, or the server refused or dropped the connection\n";
+        std::string line = "mapview: cannot open the X display \"";
+        line += display;
+        line += "\": no X server there, or the server refused or dropped the connection\n";
+        return line;
     };
-    const std::string refused_at = ":" + std::to_string(refusing);
+    // Appended: g++ 12 at -O3 warns wrongly (-Wrestrict) of a short
+    // literal + a temporary string.
+    const std::string refused_at = std::string(":").append(std::to_string(refusing));
     const std::string silent_at = "127.0.0.1:" + std::to_string(silent.number);
     struct Case {
         const char* name;
