@@ -14,14 +14,14 @@ ExecutablePath running_executable_path()
         std::wstring path(capacity, L'\0');
         DWORD length = GetModuleFileNameW(nullptr, path.data(), capacity);
         if (length == 0)
-            return { {}, static_cast<int>(GetLastError()) };
+            return { {}, static_cast<int>(GetLastError()), {} };
         if (length < capacity) {
             path.resize(length);
             std::string full = utf8_text(path);
             return { full, 0, full.substr(full.find_last_of("\\/") + 1) };
         }
     }
-    return { {}, ERROR_INSUFFICIENT_BUFFER };
+    return { {}, ERROR_INSUFFICIENT_BUFFER, {} };
 }
 
 std::uintptr_t image_offset(const void* code_address)
