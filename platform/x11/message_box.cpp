@@ -3,19 +3,17 @@
 
 #include "top_level_window.h"
 #include "window_manager.h"
-#include "x_errors.h"
 
 #include <X11/keysym.h>
 #include <utility>
 
 namespace platform {
 
-MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont& font, const std::string& caption,
-    const std::string& text, Window owner, const XRectangle& centre_on)
+MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxText& box_text,
+    const std::string& caption, const std::string& text, Window owner, const XRectangle& centre_on)
     : m_x(connection)
     , m_loop(loop)
-    , m_font(font)
-    , m_face(connection, font, text, DisplayWidth(connection.display, connection.screen),
+    , m_face(connection, box_text, text, DisplayWidth(connection.display, connection.screen),
           DisplayHeight(connection.display, connection.screen))
 {
     TopLevelSettings settings;
@@ -31,7 +29,6 @@ MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont
     settings.owner = owner;
     settings.modal = true;
     m_window = create_top_level(m_x, settings);
-    m_draw = m_font.create_draw(m_window);
     ask_for_dialog_frame(m_x, m_window, FrameFor::MessageBox);
     m_loop.add_window(m_window, *this);
     XBell(m_x.display, 0);
@@ -40,17 +37,11 @@ MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont
 
 MessageBox::~MessageBox()
 {
-    if (m_window != None) {
-        m_loop.remove_window(m_window);
-        m_font.destroy_draw(m_draw);
-        XDestroyWindow(m_x.display, m_window);
-        XFlush(m_x.display);
+    if (m_window == None)
         return;
-    }
-    // Another client destroyed the window, and the server freed its
-    // picture with it: letting go of that fails, and is no news.
-    XErrorMute expected(m_x.display);
-    m_font.destroy_draw(m_draw);
+    m_loop.remove_window(m_window);
+    XDestroyWindow(m_x.display, m_window);
+    XFlush(m_x.display);
 }
 
 void MessageBox::handle_event(const XEvent& event)
@@ -86,7 +77,7 @@ void MessageBox::handle_event(const XEvent& event)
 void MessageBox::batch_handled()
 {
     if (std::exchange(m_exposed, false) && m_window != None)
-        m_face.paint(m_window, m_draw);
+        m_face.paint(m_window);
 }
 
 void MessageBox::destroyed_from_outside()

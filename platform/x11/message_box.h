@@ -9,7 +9,7 @@ namespace platform {
 
 class MessageBox final : public XEventTarget {
 public:
-    MessageBox(const X11Connection& connection, EventLoop& loop, BoxFont& font, const std::string& caption,
+    MessageBox(const X11Connection& connection, EventLoop& loop, BoxText& box_text, const std::string& caption,
         const std::string& text, Window owner, const XRectangle& centre_on);
     ~MessageBox();
     MessageBox(const MessageBox&) = delete;
@@ -26,10 +26,8 @@ public:
 private:
     const X11Connection& m_x;
     EventLoop& m_loop;
-    BoxFont& m_font;
     MessageBoxFace m_face;
     Window m_window = None;
-    XftDraw* m_draw = nullptr;
     bool m_open = true;
     bool m_exposed = false;
     bool m_pressed_on_button = false;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "message_box_face.h"
 
-#include "text_wrap.h"
-
 #include <algorithm>
 
 namespace platform {
@@ -21,41 +19,22 @@ constexpr std::uint32_t BUTTON_FACE = 0xE1E1E1, BUTTON_EDGE = 0x0078D7;
 
 }
 
-MessageBoxFace::MessageBoxFace(const X11Connection& connection, BoxFont& font, const std::string& text,
+MessageBoxFace::MessageBoxFace(const X11Connection& connection, BoxText& box_text, const std::string& text,
     int screen_width, int screen_height)
     : m_x(connection)
-    , m_font(font)
-    , m_line_height(std::max(font.ascent() + font.descent(), 1))
 {
     int room = screen_width - 2 * EDGE - TEXT_LEFT - MARGIN;
     int wrap_width = std::max(std::min(WRAP_WIDTH, room), BUTTON_WIDTH);
-    Advance advance = [this](char32_t c) { return m_font.advance(c); };
-    m_lines = wrap_text(text, wrap_width, advance);
     int below_text = MARGIN + BUTTON_HEIGHT + MARGIN;
-    cut_to_height((screen_height - TITLE_ROOM - EDGE - MARGIN - below_text) / m_line_height);
-    std::int64_t widest = 0;
-    for (const std::u32string& line : m_lines)
-        widest = std::max(widest, text_width(line, advance));
-    m_text_width = std::max(static_cast<int>(widest), std::min(MIN_TEXT_WIDTH, wrap_width));
-    m_text_height = std::max(static_cast<int>(m_lines.size()) * m_line_height, SIGN);
+    m_text = box_text.lay_out(text, wrap_width, screen_height - TITLE_ROOM - EDGE - MARGIN - below_text);
+    m_label = box_text.lay_out("OK", BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_text_width = std::max(m_text->width(), std::min(MIN_TEXT_WIDTH, wrap_width));
+    m_text_height = std::max(m_text->height(), SIGN);
     int button_top = MARGIN + m_text_height + MARGIN;
     m_width = TEXT_LEFT + m_text_width + MARGIN;
     m_height = button_top + BUTTON_HEIGHT + MARGIN;
     m_button = { static_cast<short>(m_width - MARGIN - BUTTON_WIDTH), static_cast<short>(button_top), BUTTON_WIDTH,
         BUTTON_HEIGHT };
-}
-
-void MessageBoxFace::cut_to_height(int most_lines)
-{
-    most_lines = std::max(most_lines, 1);
-    if (static_cast<int>(m_lines.size()) <= most_lines)
-        return;
-    m_lines.resize(static_cast<std::size_t>(most_lines));
-    std::u32string& last = m_lines.back();
-    // The ellipsis takes the room of the characters it stands for.
-    if (!last.empty())
-        last.pop_back();
-    last += U'\u2026';
 }
 
 XPoint box_place(const XRectangle& centre_on, int width, int height, int screen_width, int screen_height)
@@ -72,19 +51,15 @@ bool MessageBoxFace::on_button(int x, int y) const
     return x >= m_button.x && y >= m_button.y && x < m_button.x + m_button.width && y < m_button.y + m_button.height;
 }
 
-void MessageBoxFace::paint(Window window, XftDraw* draw) const
+void MessageBoxFace::paint(Window window) const
 {
     GC gc = XCreateGC(m_x.display, window, 0, nullptr);
     XSetForeground(m_x.display, gc, pixel_of(m_x, BACKGROUND));
     XFillRectangle(m_x.display, window, gc, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
     paint_sign(window, gc);
-    // The text's lines in the middle of its area, beside the sign.
-    int top = MARGIN + (m_text_height - static_cast<int>(m_lines.size()) * m_line_height) / 2;
-    for (const std::u32string& line : m_lines) {
-        m_font.draw(window, draw, gc, TEXT_LEFT, top + m_font.ascent(), TEXT, line);
-        top += m_line_height;
-    }
-    paint_button(window, gc, draw);
+    // The text in the middle of its area, beside the sign.
+    m_text->draw(window, TEXT_LEFT, MARGIN + (m_text_height - m_text->height()) / 2, TEXT);
+    paint_button(window, gc);
     XFreeGC(m_x.display, gc);
 }
 
@@ -102,17 +77,15 @@ void MessageBoxFace::paint_sign(Window window, GC gc) const
 }
 
 // The default button: Return presses it, so its edge is marked.
-void MessageBoxFace::paint_button(Window window, GC gc, XftDraw* draw) const
+void MessageBoxFace::paint_button(Window window, GC gc) const
 {
     XSetForeground(m_x.display, gc, pixel_of(m_x, BUTTON_FACE));
     XFillRectangle(m_x.display, window, gc, m_button.x, m_button.y, m_button.width, m_button.height);
     XSetForeground(m_x.display, gc, pixel_of(m_x, BUTTON_EDGE));
     XSetLineAttributes(m_x.display, gc, 2, LineSolid, CapButt, JoinMiter);
     XDrawRectangle(m_x.display, window, gc, m_button.x + 1, m_button.y + 1, m_button.width - 2u, m_button.height - 2u);
-    const std::u32string label = U"OK";
-    int label_width = static_cast<int>(text_width(label, [this](char32_t c) { return m_font.advance(c); }));
-    int baseline = m_button.y + (m_button.height + m_font.ascent() - m_font.descent()) / 2;
-    m_font.draw(window, draw, gc, m_button.x + (m_button.width - label_width) / 2, baseline, TEXT, label);
+    m_label->draw(window, m_button.x + (m_button.width - m_label->width()) / 2,
+        m_button.y + (m_button.height - m_label->height()) / 2, TEXT);
 }
 
 }

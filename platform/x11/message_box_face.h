@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // What a message box shows: an error sign at the left, the text beside it
 // and an OK button below the text at the right, laid out around the
-// text's size and drawn with Xlib and the box's font.
+// text's size and drawn with Xlib and the boxes' text machinery.
 #pragma once
 
-#include "box_font.h"
+#include "box_text.h"
+#include "x11_connection.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -17,26 +18,24 @@ public:
     // The box's background, 0x00RRGGBB.
     static constexpr std::uint32_t BACKGROUND = 0xF0F0F0;
 
-    // Lays the text out in the box's font, wrapped to a width that leaves
-    // the box room on the screen, and in as many lines as the screen's
-    // height leaves room for (the last one ends in "…" where more were cut).
-    MessageBoxFace(const X11Connection& connection, BoxFont& font, const std::string& text, int screen_width,
+    // Lays the text out wrapped to a width that leaves the box room on the
+    // screen, and in as many lines as the screen's height leaves room for
+    // (the last one ends in "…" where more were cut).
+    MessageBoxFace(const X11Connection& connection, BoxText& box_text, const std::string& text, int screen_width,
         int screen_height);
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool on_button(int x, int y) const;
     // Paints the whole box onto its window.
-    void paint(Window window, XftDraw* draw) const;
+    void paint(Window window) const;
 
 private:
-    void cut_to_height(int most_lines);
     void paint_sign(Window window, GC gc) const;
-    void paint_button(Window window, GC gc, XftDraw* draw) const;
+    void paint_button(Window window, GC gc) const;
 
     const X11Connection& m_x;
-    BoxFont& m_font;
-    std::vector<std::u32string> m_lines;
-    int m_line_height;
+    std::unique_ptr<TextLayout> m_text;
+    std::unique_ptr<TextLayout> m_label;
     int m_text_width, m_text_height;
     int m_width, m_height;
     XRectangle m_button;

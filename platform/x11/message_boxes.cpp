@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "message_boxes.h"
 
-#include "box_font.h"
+#include "../operating_system.h"
+#include "core_box_text.h"
 #include "message_box.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
 
 namespace platform {
 
@@ -18,11 +22,35 @@ MessageBoxes::MessageBoxes(const X11Connection& connection, EventLoop& loop,
 
 MessageBoxes::~MessageBoxes() = default;
 
-BoxFont& MessageBoxes::font()
+namespace {
+
+// Pango's text, from the module beside the program; nothing where it
+// cannot be loaded (the reason goes to standard error) or finds no font.
+std::unique_ptr<BoxText> load_pango_text(const X11Connection& x)
 {
-    if (!m_font)
-        m_font = std::make_unique<BoxFont>(m_x);
-    return *m_font;
+    std::filesystem::path module = std::filesystem::path(running_executable_path().path).parent_path() / BOX_TEXT_MODULE;
+    // Never closed: Xft hooks itself into the display's closing, which runs
+    // at the program's end.
+    void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto* open = library ? reinterpret_cast<OpenBoxText*>(dlsym(library, OPEN_BOX_TEXT)) : nullptr;
+    if (!open) {
+        const char* reason = dlerror();
+        std::fprintf(stderr, "%s: no Pango for the message boxes' text (%s); the server's font is used\n",
+            x.application_title.c_str(), reason ? reason : "not found");
+        return nullptr;
+    }
+    return std::unique_ptr<BoxText>(open({ x.display, x.screen, x.visual.visual, x.colormap }));
+}
+
+}
+
+BoxText& MessageBoxes::box_text()
+{
+    if (!m_text)
+        m_text = load_pango_text(m_x);
+    if (!m_text)
+        m_text = std::make_unique<CoreBoxText>(m_x);
+    return *m_text;
 }
 
 void MessageBoxes::show(const std::string& caption, const std::string& text)
@@ -32,7 +60,7 @@ void MessageBoxes::show(const std::string& caption, const std::string& text)
     XRectangle area { 0, 0, static_cast<unsigned short>(DisplayWidth(m_x.display, m_x.screen)),
         static_cast<unsigned short>(DisplayHeight(m_x.display, m_x.screen)) };
     Window owner = m_main_window(area);
-    MessageBox box(m_x, m_loop, font(), caption, text, owner, area);
+    MessageBox box(m_x, m_loop, box_text(), caption, text, owner, area);
     m_open.push_back(&box);
     while (box.open())
         m_loop.wait_and_dispatch();

@@ -17,7 +17,7 @@
 
 namespace platform {
 
-class BoxFont;
+class BoxText;
 class MessageBox;
 
 class MessageBoxes {
@@ -37,13 +37,13 @@ public:
     void close_all();
 
 private:
-    BoxFont& font();
+    BoxText& box_text();
 
     const X11Connection& m_x;
     EventLoop& m_loop;
     std::function<Window(XRectangle&)> m_main_window;
-    // Opened with the first box: most runs show none.
-    std::unique_ptr<BoxFont> m_font;
+    // Loaded with the first box: most runs show none.
+    std::unique_ptr<BoxText> m_text;
     std::vector<MessageBox*> m_open;
     bool m_closed_for_good = false;
 };

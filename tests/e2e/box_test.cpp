@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The error box as a user reads it: its text and its OK button show with
-// any font set-up, and a long message makes a box that is wholly on the
-// screen, whose OK button can be pressed. Its font machinery is loaded for
-// it, not at every start.
+// any font set-up, text in any script shows as Pango lays it out, and a
+// long message makes a box that is wholly on the screen, whose OK button
+// can be pressed. Its text machinery is loaded for it, not at every start.
 #include "viewer_folder.h"
 
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -90,7 +94,7 @@ TEST_P(BoxTest, TextAndButtonShowAndTheBoxFitsTheScreen)
         5s);
     EXPECT_GT(text, c.folder_depth) << "no text";
     EXPECT_GT(label, 10) << "no OK on the button";
-    EXPECT_TRUE(maps_library(viewer->pid(), "libXft.so.2")) << "the box's text is not Xft's";
+    EXPECT_TRUE(maps_library(viewer->pid(), "mapview-box-text.so")) << "the box's text module is not loaded";
     // OK is pressed with the pointer: the box goes and the window opens.
     session.move_pointer(g.x + button_left + BUTTON_WIDTH / 2, g.y + button_top + BUTTON_HEIGHT / 2);
     session.button(1, true);
@@ -105,8 +109,143 @@ TEST_P(BoxTest, TextAndButtonShowAndTheBoxFitsTheScreen)
 TEST_F(ViewerTest, StartWithoutABoxLoadsNoFontMachinery)
 {
     ASSERT_NE(start_showing_status(), None);
-    for (const char* library : { "libXft.so.2", "libfontconfig.so.1", "libfreetype.so.6" })
+    for (const char* library : { "mapview-box-text.so", "libpango-1.0.so.0", "libharfbuzz.so.0", "libXft.so.2",
+             "libfontconfig.so.1", "libfreetype.so.6" })
         EXPECT_FALSE(maps_library(viewer->pid(), library)) << library;
+}
+
+// The ink of a text in a picture, as points from its top-left ink: the
+// pixels at least half as dark as the background is light.
+std::vector<std::pair<int, int>> ink(const std::vector<std::uint32_t>& pixels, int width, int height,
+    double background)
+{
+    std::vector<std::pair<int, int>> points;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
+            double grey = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+            if ((background - grey) / background > 0.5)
+                points.emplace_back(x, y);
+        }
+    }
+    if (points.empty())
+        return points;
+    int left = points.front().first, top = points.front().second;
+    for (const auto& [x, y] : points) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+    }
+    for (auto& [x, y] : points) {
+        x -= left;
+        y -= top;
+    }
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
+// The same text as Pango's own tool draws it, with the box's face, size and
+// wrapping, into a picture.
+std::vector<std::uint32_t> pango_view_reference(
+    const std::string& text, const fs::path& folder, int& width, int& height)
+{
+    fs::path png = folder / "reference.png";
+    ChildProcess tool("/usr/bin/pango-view",
+        { "-q", "--font=sans-serif 14px", "--pixels", "--width=480", "--wrap=word-char", "--margin=0",
+            "--text=" + text, "--output=" + png.string() },
+        {});
+    EXPECT_EQ(tool.wait_exit(60s), 0) << "pango-view (pango1.0-tools) did not draw the reference";
+    int channels = 0;
+    stbi_uc* rgb = stbi_load(png.string().c_str(), &width, &height, &channels, 3);
+    std::vector<std::uint32_t> pixels;
+    if (!rgb)
+        return pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.push_back(std::uint32_t { rgb[3 * i] } << 16 | std::uint32_t { rgb[3 * i + 1] } << 8 | rgb[3 * i + 2]);
+    stbi_image_free(rgb);
+    return pixels;
+}
+
+// Whether fontconfig has a font for a character (as hexadecimal).
+bool font_covers(const std::string& character)
+{
+    std::string command = "fc-list ':charset=" + character + "' family";
+    FILE* list = ::popen(command.c_str(), "r");
+    if (!list)
+        return false;
+    char line[256];
+    bool found = std::fgets(line, sizeof line, list) != nullptr;
+    ::pclose(list);
+    return found;
+}
+
+class BoxScriptsTest : public ViewerTest { };
+
+// A folder named in Chinese, Arabic and Hebrew: its path in the box shows
+// every character in a font that has it, the Arabic joined and both
+// right-to-left runs in their order, as Pango's own tool draws the text.
+TEST_F(BoxScriptsTest, PathInAnyScriptShowsAsPangoDrawsIt)
+{
+    for (const char* character : { "5730", "62e", "5de" })
+        ASSERT_TRUE(font_covers(character)) << "no font has U+" << character << " (fonts-droid-fallback, fonts-dejavu-core)";
+    ViewerFolder folder("scripts");
+    const std::string name = "\u5730\u56FE \u062E\u0631\u064A\u0637\u0629 \u05DE\u05E4\u05D4";
+    fs::create_directories(folder.path() / name);
+    viewer = session.launch(folder.copy_viewer((fs::path(name) / "mapview").string()));
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; });
+    ASSERT_NE(box, None);
+    const std::string text = "Cannot open file \"" + (folder.path() / name / "images" / "0.bmp").string()
+        + "\". No such file or directory.";
+    int reference_width = 0, reference_height = 0;
+    std::vector<std::uint32_t> reference = pango_view_reference(text, folder.path(), reference_width, reference_height);
+    std::vector<std::pair<int, int>> expected = ink(reference, reference_width, reference_height, 255.0);
+    ASSERT_FALSE(expected.empty());
+    // The text's area: right of the sign, above the button.
+    constexpr int TEXT_LEFT = 70, MARGIN = 10, BUTTON_HEIGHT = 25;
+    Geometry g = session.client_geometry(box);
+    const int width = g.width - TEXT_LEFT - MARGIN, height = g.height - 3 * MARGIN - BUTTON_HEIGHT;
+    std::vector<std::pair<int, int>> seen, both;
+    auto text_area = [&] {
+        std::vector<std::uint32_t> pixels = session.capture(box, g.width, g.height);
+        std::vector<std::uint32_t> area;
+        for (int y = MARGIN; y < MARGIN + height; ++y) {
+            for (int x = TEXT_LEFT; x < TEXT_LEFT + width; ++x)
+                area.push_back(pixels[static_cast<std::size_t>(y * g.width + x)]);
+        }
+        return area;
+    };
+    // The box paints itself once the server has shown it.
+    EXPECT_TRUE(session.wait_until([&] { return !(seen = ink(text_area(), width, height, 240.0)).empty(); }, 5s));
+    std::set_intersection(seen.begin(), seen.end(), expected.begin(), expected.end(), std::back_inserter(both));
+    // Where each glyph lies, not how its edges are smoothed: nine in ten of
+    // the points of both are the same.
+    double overlap = static_cast<double>(both.size()) / static_cast<double>(seen.size() + expected.size() - both.size());
+    EXPECT_GE(overlap, 0.9) << seen.size() << " points seen, " << expected.size() << " drawn by pango-view";
+}
+
+// On a screen of 320 × 240 the box of a long message is wholly on it.
+class SmallScreenTest : public ViewerTest {
+protected:
+    SmallScreenTest()
+        : ViewerTest(ServerOptions { .width = 320, .height = 240 })
+    {
+    }
+};
+
+TEST_F(SmallScreenTest, BoxStaysOnTheScreen)
+{
+    ViewerFolder folder("small");
+    fs::path deep;
+    for (int length = 0; length < 300; length += 50)
+        deep /= std::string(49, static_cast<char>('a' + length / 50));
+    fs::create_directories(folder.path() / deep);
+    viewer = session.launch(folder.copy_viewer((deep / "mapview").string()));
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; });
+    ASSERT_NE(box, None);
+    Geometry g = session.client_geometry(box);
+    EXPECT_GE(g.x, 0);
+    EXPECT_GE(g.y, 0);
+    EXPECT_LE(g.x + g.width, 320);
+    EXPECT_LE(g.y + g.height, 240);
 }
 
 INSTANTIATE_TEST_SUITE_P(BoxTest, BoxTest,

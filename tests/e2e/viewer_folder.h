@@ -30,12 +30,17 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    // Copies the build's viewer in under the name given; its path.
+    // Copies the build's viewer in under the name given, with the module
+    // it loads for its boxes' text beside it; its path.
     std::string copy_viewer(const std::string& name = "mapview") const
     {
         std::filesystem::path program = m_path / name;
-        std::filesystem::copy_file(std::filesystem::canonical(VIEWER), program,
-            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::path built = std::filesystem::canonical(VIEWER);
+        std::filesystem::copy_file(built, program, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::path module = built.parent_path() / "mapview-box-text.so";
+        if (std::filesystem::exists(module))
+            std::filesystem::copy_file(module, program.parent_path() / module.filename(),
+                std::filesystem::copy_options::overwrite_existing);
         return program.string();
     }
     // Copies the build's tiles in as images/.

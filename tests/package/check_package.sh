@@ -41,13 +41,14 @@ lintian_clean() {
   [ -n "$unexplained" ] && echo "package: tags with no reason given: $unexplained"
   [ "$status" -eq 0 ] && [ -z "$unexplained" ]
 }
-# Xlib, as dpkg-shlibdeps finds it in the program; Xft, which the program
-# opens for its message boxes, and a font for their text.
+# Xlib, as dpkg-shlibdeps finds it in the program; Pango, as it finds it in
+# the module the program loads for its message boxes' text; and a font for
+# that text.
 depends_on_x_libraries_and_a_font() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "package: Depends: $depends"
-  [[ "$depends," =~ (^|\ )libx11-6[\ ,] && "$depends," =~ (^|\ )libxft2[\ ,] \
+  [[ "$depends," =~ (^|\ )libx11-6[\ ,] && "$depends," =~ (^|\ )libpangoxft-1.0-0[\ ,] \
     && "$depends," =~ (^|\ )fonts-dejavu-core[\ ,] ]]
 }
 run lintian_clean "$deb" "${dbgsyms[0]}" "${sources[@]}"
@@ -55,7 +56,7 @@ run bash "$(dirname "$0")/check_hardening.sh" "$deb" "${dbgsyms[0]}"
 run depends_on_x_libraries_and_a_font
 run desktop-file-validate "$contents"/usr/share/applications/*.desktop
 run appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
-for file in usr/bin/mapview usr/lib/mapview/images/0.bmp usr/share/mapview/images/2.bmp \
+for file in usr/bin/mapview usr/lib/mapview/mapview-box-text.so usr/lib/mapview/images/0.bmp usr/share/mapview/images/2.bmp \
   usr/share/man/man1/mapview.1.gz usr/share/doc/mapview/copyright usr/share/doc/mapview/changelog.gz \
   usr/share/icons/hicolor/16x16/apps/mapview.png usr/share/icons/hicolor/256x256/apps/mapview.png; do
   run test -e "$contents/$file"

@@ -112,7 +112,7 @@ XSession::XSession(const ServerOptions& options)
 void XSession::start_xvfb(const ServerOptions& options)
 {
     std::vector<std::string> arguments { "-dpi", std::to_string(options.dpi), "-screen", "0",
-        std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x" + std::to_string(options.depth),
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth),
         "-nolisten", "tcp", "-noreset", "-cc", std::to_string(options.visual_class) };
     m_server = start_xvfb_process(arguments, m_number, options.address_space_mb);
 }

@@ -26,6 +26,7 @@ inline constexpr int SCREEN_HEIGHT = 1024;
 // How a test's X server is started.
 struct ServerOptions {
     int dpi = 96;
+    int width = SCREEN_WIDTH, height = SCREEN_HEIGHT; // of the screen
     int depth = 24; // bits per pixel of the screen
     int visual_class = TrueColor; // of the screen's default visual
     // When not 0, limits the server's address space, so that it runs out of
