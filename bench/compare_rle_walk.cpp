@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // compare-rle-walk DIR [MIB] [PAIRS]: writes two RLE8 tiles of 600 x 600
-// pixels whose streams run on for MIB MiB (512 by default) past what shows,
-// bottom-up as the viewer meets them (it keeps the last stored rows, so the
-// whole stream is walked): runs past the end of a row, and deltas that move
+// pixels whose streams run on for MIB MiB (63 by default, just below the
+// reader's cap) past what shows, bottom-up as the viewer meets them (it
+// keeps the last stored rows, so the whole stream is walked): runs past the end of a row, and deltas that move
 // nowhere. Each is decoded by bmpdecode and scanned by scan-floor (read and
 // memchr, the least a walk over the bytes costs) in whole processes, in
 // PAIRS pairs (7 by default) whose order alternates, after a warm-up run of
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: compare-rle-walk DIR [MIB] [PAIRS]\n");
         return 2;
     }
-    long mib = argc >= 3 ? std::max(1L, std::atol(argv[2])) : 512;
+    long mib = argc >= 3 ? std::max(1L, std::atol(argv[2])) : 63;
     int pairs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 7;
     struct Tile {
         const char* name;

@@ -54,12 +54,12 @@ private:
     std::uint64_t m_limit;
 };
 
-void unpack(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
+DecodeError unpack(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
 {
     if (header.compression == COMPRESSION_RLE8 || header.compression == COMPRESSION_RLE4)
-        unpack_rle(source, header, palette, picture);
-    else
-        unpack_rows(source, header, palette, picture);
+        return unpack_rle(source, header, palette, picture);
+    unpack_rows(source, header, palette, picture);
+    return {};
 }
 
 }
@@ -96,7 +96,7 @@ DecodeResult decode(ByteSource& source, Region region)
     if (result.picture.empty())
         return result;
     if (!header.offset_if_reached) {
-        unpack(source, header, palette, result.picture);
+        result.error = unpack(source, header, palette, result.picture);
         return result;
     }
     // Read forward, the file tells whether it reaches the declared offset
@@ -104,10 +104,10 @@ DecodeResult decode(ByteSource& source, Region region)
     // first as far as that offset, and they are the picture where the file
     // ends before it; else the pixels from there are.
     FencedSource before_offset(source, header.offset_if_reached);
-    unpack(before_offset, header, palette, result.picture);
-    if (source.reaches(header.offset_if_reached + 1)) {
+    result.error = unpack(before_offset, header, palette, result.picture);
+    if (!result.error && source.reaches(header.offset_if_reached + 1)) {
         header.pixel_offset = header.offset_if_reached;
-        unpack(source, header, palette, result.picture);
+        result.error = unpack(source, header, palette, result.picture);
     }
     return result;
 }

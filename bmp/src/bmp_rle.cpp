@@ -14,8 +14,7 @@ constexpr std::uint8_t ESCAPE = 0;
 constexpr std::uint8_t ESCAPE_END_OF_LINE = 0;
 constexpr std::uint8_t ESCAPE_END_OF_BITMAP = 1;
 constexpr std::uint8_t ESCAPE_DELTA = 2;
-// An escape with a greater second byte starts an absolute run of that many.
-constexpr std::uint8_t SHORTEST_ABSOLUTE_RUN = 3;
+// An escape whose second byte is greater starts an absolute run of that many.
 
 // The encoded stream, read forward in pieces of the source.
 class Stream {
@@ -51,6 +50,7 @@ public:
         return m_piece[m_position - m_start + index];
     }
     void skip(std::uint64_t count) { m_position += count; }
+    std::uint64_t position() const { return m_position; }
     // The bytes of the current piece from the position on (at least count
     // where the stream holds them).
     std::span<const std::uint8_t> rest_of_piece(std::size_t count)
@@ -77,6 +77,7 @@ class RleWalker {
 public:
     RleWalker(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
         : m_stream(source, header.pixel_offset)
+        , m_stream_end(header.pixel_offset + MAX_RLE_STREAM_BYTES)
         , m_palette(palette)
         , m_picture(picture)
         , m_height(header.height)
@@ -85,10 +86,13 @@ public:
     {
     }
 
-    void run()
+    DecodeError run()
     {
         walk();
         fill_to(m_height, 0);
+        if (m_too_long)
+            return fail(Failure::InvalidImage, "run-length stream longer than the reader walks");
+        return {};
     }
 
 private:
@@ -99,6 +103,10 @@ private:
                 pass_unseen_runs();
                 if (!m_stream.has(2))
                     break;
+            }
+            if (m_stream.position() >= m_stream_end) {
+                m_too_long = true;
+                return;
             }
             std::uint8_t count = m_stream.at(0);
             std::uint8_t value = m_stream.at(1);
@@ -129,10 +137,10 @@ private:
     }
 
     // Where the walk writes nothing (a row below the region, or past its
-    // right edge), encoded runs, absolute runs and deltas along the row only
-    // move x on. A
-    // stream may hold gigabytes of them, so they are passed here a word or
-    // two at a time; whatever else comes is left to walk().
+    // right edge), encoded runs and deltas along the row only move x on; a
+    // stream may hold up to its cap of them, so they are passed here a word
+    // or two at a time. Whatever else comes (absolute runs among it) is left
+    // to walk().
     void pass_unseen_runs()
     {
         // At least one pair, and whatever more the piece holds: a stream
@@ -163,7 +171,6 @@ private:
                 x += bytes[at + 2];
                 at += 4;
             }
-            at = pass_absolute_runs(bytes, at, x);
             if (at == before)
                 break;
         }
@@ -171,54 +178,11 @@ private:
         m_stream.skip(at);
     }
 
-    // Absolute runs, one after another (00 n, then n indices padded to a
-    // 16-bit boundary), where nothing is written: each moves x on.
-    std::size_t pass_absolute_runs(std::span<const std::uint8_t> bytes, std::size_t at, std::int64_t& x) const
-    {
-        // Held in locals: x is written through a reference, which for all
-        // the compiler knows could change the span, so it would read the
-        // span's data and size again on every step.
-        const std::uint8_t* data = bytes.data();
-        const std::size_t size = bytes.size();
-        const std::size_t nibble_shift = m_nibbles ? 1 : 0;
-        auto absolute_at = [&](std::size_t place) {
-            return place + 2 <= size && data[place] == ESCAPE && data[place + 1] >= SHORTEST_ABSOLUTE_RUN;
-        };
-        auto stored_size = [&](std::size_t count) {
-            std::size_t indices = (count + nibble_shift) >> nibble_shift;
-            return 2 + indices + (indices & 1);
-        };
-        std::int64_t moved = 0;
-        // RLE4's runs of three or four pixels, the shortest, two at a time
-        // in a word.
-        for (; m_nibbles && at + 8 <= size; at += 8) {
-            std::uint64_t word = load_le64(data + at);
-            std::uint64_t first = word >> 8 & 0xFF, second = word >> 40 & 0xFF;
-            if ((word & TWO_ESCAPES) != 0 || first - 3 > 1 || second - 3 > 1)
-                break;
-            moved += static_cast<std::int64_t>(first + second);
-        }
-        while (absolute_at(at)) {
-            const std::size_t stride = stored_size(data[at + 1]);
-            if (at + stride > size)
-                break;
-            // Runs stored in as many bytes follow one another at known
-            // places, so each is looked at without waiting for the last.
-            do {
-                moved += data[at + 1];
-                at += stride;
-            } while (at + stride <= size && absolute_at(at) && stored_size(data[at + 1]) == stride);
-        }
-        x += moved;
-        return at;
-    }
-
     static constexpr std::uint64_t LOW_BYTES = 0x00FF00FF00FF00FFu;
     static constexpr std::uint64_t LANE_ONES = 0x0001000100010001u;
     static constexpr std::uint64_t LANE_HIGH_BITS = 0x8000800080008000u;
     static constexpr std::uint64_t DELTA_PAIR = 0x0000020000000200u;
     static constexpr std::uint64_t DELTA_STEPS = 0x00FF000000FF0000u;
-    static constexpr std::uint64_t TWO_ESCAPES = 0x000000FF000000FFu;
 
     static std::uint64_t load_le64(const std::uint8_t* in)
     {
@@ -295,6 +259,8 @@ private:
     }
 
     Stream m_stream;
+    const std::uint64_t m_stream_end; // where the walk gives up
+    bool m_too_long = false;
     const Palette& m_palette;
     Picture& m_picture;
     std::int64_t m_height;
@@ -308,9 +274,9 @@ private:
 
 }
 
-void unpack_rle(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
+DecodeError unpack_rle(ByteSource& source, const BmpHeader& header, const Palette& palette, Picture& picture)
 {
-    RleWalker(source, header, palette, picture).run();
+    return RleWalker(source, header, palette, picture).run();
 }
 
 }

@@ -152,43 +152,64 @@ std::chrono::nanoseconds time_to_read(const fs::path& path, int times)
     return std::chrono::steady_clock::now() - started;
 }
 
-// Three tiles whose RLE streams run on for 2 GiB past what shows: the part
-// the viewer keeps is the last stored rows, so each stream is walked to its
-// end, and the walk must cost no more than a few passes over the bytes,
-// measured beside it. They are one file three times, written once (2 GiB of
-// disk while the case runs).
+// Three tiles whose RLE streams run on as far as the reader walks (its cap,
+// 64 MiB) past what shows: the part the viewer keeps is the last stored
+// rows, so each stream is walked to its end, and the walk must cost no
+// more than a few passes over the bytes, measured beside it. They are one
+// file three times, written once. A stream that goes on past the cap fails
+// as not valid, with no walk to its end.
 class HeavyCostTest : public CostTest { };
 
-TEST_F(HeavyCostTest, ThreeTilesWithGigabyteRunLengthStreamsShowWithinTheBound)
+constexpr long MIB_BELOW_THE_CAP = 63;
+
+TEST_F(HeavyCostTest, ThreeTilesWithRunLengthStreamsAtTheCapShowWithinTheBound)
 {
     using namespace testing_support;
     const struct {
         const char* name;
         const std::vector<std::uint8_t>& filler;
         int bits = 8;
-        // Passes over the bytes the walk may cost: RLE8's absolute runs of
-        // three are looked at one by one, six bytes each, not a word at a
-        // time.
+        // Passes over the bytes the walk may cost: absolute runs are looked
+        // at one by one, not a word at a time.
         int passes = 4;
     } cases[] = { { "runs past the row end", RUNS_PAST_THE_ROW_END },
         { "deltas that move nowhere", DELTAS_THAT_MOVE_NOWHERE },
         { "absolute runs of three pixels", SHORT_ABSOLUTE_RUNS, 8, 8 },
-        { "RLE4 absolute runs of three pixels", SHORT_ABSOLUTE_RUNS_RLE4, 4 } };
+        { "RLE4 absolute runs of three pixels", SHORT_ABSOLUTE_RUNS_RLE4, 4 },
+        { "mixed runs", MIXED_RUNS, 8, 8 },
+        { "RLE4 mixed runs", MIXED_RUNS_RLE4, 4, 8 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerFolder folder("heavy-cost");
         std::string program = folder.copy_viewer();
         fs::create_directories(folder.path() / "images");
         fs::path tile = folder.path() / "images/0.bmp";
-        ASSERT_TRUE(write_long_rle_tile(tile.string(), c.filler, 2047, c.bits));
+        ASSERT_TRUE(write_long_rle_tile(tile.string(), c.filler, MIB_BELOW_THE_CAP, c.bits));
         for (const char* other : { "images/1.bmp", "images/2.bmp" })
             fs::create_hard_link(tile, folder.path() / other);
         // Each floor is measured just before the start it bounds, under the
         // same load.
         std::chrono::nanoseconds reading = time_to_read(tile, 3);
         std::printf("  %-50s read three times in %5lld ms\n", "the tile's bytes", static_cast<long long>(milliseconds(reading)));
-        expect_within_bounds(program, std::string("three tiles of 2 GiB of ") + c.name, normal_start() + c.passes * reading + 1s);
+        expect_within_bounds(program, std::string("three tiles of 63 MiB of ") + c.name, normal_start() + c.passes * reading + 1s);
     }
+}
+
+TEST_F(HeavyCostTest, StreamPastTheCapFailsAsNotValid)
+{
+    ViewerFolder folder("past-the-cap");
+    std::string program = folder.copy_viewer();
+    fs::create_directories(folder.path() / "images");
+    ASSERT_TRUE(testing_support::write_long_rle_tile(
+        (folder.path() / "images/0.bmp").string(), testing_support::MIXED_RUNS, 2 * MIB_BELOW_THE_CAP));
+    viewer = folder.launch_keeping_errors(session, program);
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; }, 60s);
+    ASSERT_NE(box, None) << "no error box";
+    dismiss_box(box);
+    Window window = wait_for_main_window();
+    ASSERT_NE(window, None);
+    session.close_window(window);
+    EXPECT_EQ(viewer->wait_exit(10s), 0);
 }
 
 }

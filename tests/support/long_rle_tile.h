@@ -22,6 +22,11 @@ inline const std::vector<std::uint8_t> RUNS_PAST_THE_ROW_END { 255, 7 };
 inline const std::vector<std::uint8_t> DELTAS_THAT_MOVE_NOWHERE { 0, 2, 0, 0 };
 inline const std::vector<std::uint8_t> SHORT_ABSOLUTE_RUNS { 0, 3, 1, 2, 3, 0 };
 inline const std::vector<std::uint8_t> SHORT_ABSOLUTE_RUNS_RLE4 { 0, 3, 0x12, 0x30 };
+// The worst mix: absolute runs of alternating length (so no two in a row
+// are stored alike), deltas and tiny encoded runs.
+inline const std::vector<std::uint8_t> MIXED_RUNS { 0, 3, 1, 2, 3, 0, 0, 4, 1, 2, 3, 4, 0, 2, 1, 0, 1, 7, 2, 7 };
+inline const std::vector<std::uint8_t> MIXED_RUNS_RLE4 { 0, 3, 0x12, 0x30, 0, 5, 0x12, 0x34, 0x50, 0, 0, 2, 1, 0, 1,
+    0x77, 2, 0x77 };
 
 // Writes the tile with filler repeated for mib MiB; false when it cannot.
 inline bool write_long_rle_tile(const std::string& path, const std::vector<std::uint8_t>& filler, long mib, int bits = 8)

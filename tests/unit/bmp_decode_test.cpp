@@ -151,6 +151,36 @@ TEST(BmpDecode, RleRunsDeltasAndEscapesAreClippedToThePicture)
     }
 }
 
+// The reader walks a run-length stream up to its cap and no further: one
+// that ends within it decodes, one that goes on past it while the picture
+// still needs it fails as not valid, in either encoding.
+TEST(BmpDecode, RunLengthStreamsAreWalkedUpToTheCap)
+{
+    for (std::uint32_t compression : { 1u, 2u }) {
+        for (bool past : { false, true }) {
+            SCOPED_TRACE((compression == 1 ? "RLE8" : "RLE4") + std::string(past ? ", past the cap" : ", within it"));
+            BmpBuilder b;
+            b.file_header(14 + 40 + 8).info_header(4, 2, compression == 1 ? 8 : 4, compression, 2).color(RED).color(BLUE);
+            const std::size_t stream_start = b.bytes.size();
+            const std::uint64_t stream_size = past ? bmp::MAX_RLE_STREAM_BYTES + 2 : bmp::MAX_RLE_STREAM_BYTES - 2;
+            // Deltas that move nowhere on the lower row, then the upper row
+            // and the end: the upper row comes only at the stream's end.
+            b.bytes.reserve(stream_start + stream_size);
+            for (std::uint64_t i = 0; i < (stream_size - 6) / 4; ++i)
+                b.raw({ 0, 2, 0, 0 });
+            b.raw({ 0, 0, 4, static_cast<std::uint8_t>(compression == 1 ? 1 : 0x11), 0, 1 });
+            ASSERT_EQ(b.bytes.size() - stream_start, stream_size);
+            bmp::DecodeResult result = bmp::decode(b.bytes);
+            if (past) {
+                EXPECT_EQ(result.error.kind, Failure::InvalidImage);
+                continue;
+            }
+            EXPECT_FALSE(result.error) << result.error.reason;
+            EXPECT_EQ(result.picture.pixels, (std::vector<std::uint32_t> { BLUE, BLUE, BLUE, BLUE, 0, 0, 0, 0 }));
+        }
+    }
+}
+
 TEST(BmpDecode, Rle4AlternatesNibbles)
 {
     BmpBuilder b;

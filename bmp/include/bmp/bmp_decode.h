@@ -11,6 +11,12 @@
 
 namespace bmp {
 
+// The most of a run-length stream the reader walks: far above what any
+// real tile holds (a 600 x 600 tile of nothing but absolute runs is half
+// a megabyte), and little enough that walking it costs well under a
+// second. A stream the walk would follow further fails as not valid.
+inline constexpr std::uint64_t MAX_RLE_STREAM_BYTES = std::uint64_t { 64 } << 20;
+
 // The top-left part of a picture to decode; the whole picture by default.
 struct Region {
     int width = static_cast<int>(MAX_DIMENSION);
