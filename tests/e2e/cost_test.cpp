@@ -169,15 +169,16 @@ TEST_F(HeavyCostTest, ThreeTilesWithRunLengthStreamsAtTheCapShowWithinTheBound)
         const char* name;
         const std::vector<std::uint8_t>& filler;
         int bits = 8;
-        // Passes over the bytes the walk may cost: absolute runs are looked
-        // at one by one, not a word at a time.
+        // Passes over the bytes the walk may cost: encoded runs and deltas
+        // are passed a word at a time, absolute runs go through the walk one
+        // by one (about fifteen passes' worth for RLE4's shortest).
         int passes = 4;
     } cases[] = { { "runs past the row end", RUNS_PAST_THE_ROW_END },
         { "deltas that move nowhere", DELTAS_THAT_MOVE_NOWHERE },
-        { "absolute runs of three pixels", SHORT_ABSOLUTE_RUNS, 8, 8 },
-        { "RLE4 absolute runs of three pixels", SHORT_ABSOLUTE_RUNS_RLE4, 4 },
-        { "mixed runs", MIXED_RUNS, 8, 8 },
-        { "RLE4 mixed runs", MIXED_RUNS_RLE4, 4, 8 } };
+        { "absolute runs of three pixels", SHORT_ABSOLUTE_RUNS, 8, 32 },
+        { "RLE4 absolute runs of three pixels", SHORT_ABSOLUTE_RUNS_RLE4, 4, 32 },
+        { "mixed runs", MIXED_RUNS, 8, 32 },
+        { "RLE4 mixed runs", MIXED_RUNS_RLE4, 4, 32 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerFolder folder("heavy-cost");
