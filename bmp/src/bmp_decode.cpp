@@ -14,6 +14,27 @@ namespace {
 // Every header field the header reader looks at lies in the first bytes.
 constexpr std::size_t HEADER_BYTES = 128;
 
+// How many of the first bytes the header reader needs, as far as the bytes
+// held tell: the file header and the info header's size, then the info
+// header, and the masks that follow one of 40 bytes. A file read forward
+// may stall after its last byte, so no more than that is waited for.
+std::size_t header_bytes_needed(std::span<const std::uint8_t> held)
+{
+    constexpr std::size_t SIZE_FIELD_END = 18, INFO_HEADER_END = 14 + 40;
+    if (held.size() < SIZE_FIELD_END)
+        return SIZE_FIELD_END;
+    ByteReader reader(held);
+    std::uint64_t needed = 14 + std::uint64_t { reader.u32(14) }; // 14: uint32 info header size
+    if (needed == INFO_HEADER_END && held.size() >= INFO_HEADER_END) {
+        std::uint32_t compression = reader.u32(30); // 30: uint32 compression
+        if (compression == COMPRESSION_BITFIELDS)
+            needed += 12;
+        else if (compression == COMPRESSION_ALPHABITFIELDS)
+            needed += 16;
+    }
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(needed, SIZE_FIELD_END, HEADER_BYTES));
+}
+
 // The region's size inside the picture.
 void size_picture(Picture& picture, const BmpHeader& header, Region region)
 {
@@ -75,11 +96,18 @@ DecodeResult decode(ByteSource& source, Region region)
     if (!source.reaches(1))
         return result;
     std::array<std::uint8_t, HEADER_BYTES> first {};
-    std::span<const std::uint8_t> fetched = source.fetch(0, first.size());
-    std::copy(fetched.begin(), fetched.end(), first.begin());
+    std::span<const std::uint8_t> held;
+    bool cut_short = false;
+    // Each look at the bytes held may tell that more are needed.
+    for (std::size_t needed = header_bytes_needed(held); held.size() < needed && !cut_short;
+         needed = header_bytes_needed(held)) {
+        std::span<const std::uint8_t> fetched = source.fetch(0, first.size(), needed);
+        std::copy(fetched.begin(), fetched.end(), first.begin());
+        held = std::span<const std::uint8_t>(first.data(), fetched.size());
+        cut_short = held.size() < needed;
+    }
     // A file that ends sooner than it said ends where the reading stopped.
-    std::span<const std::uint8_t> held(first.data(), fetched.size());
-    ByteReader reader = fetched.size() < first.size() ? ByteReader(held) : ByteReader(held, source);
+    ByteReader reader = cut_short ? ByteReader(held) : ByteReader(held, source);
     BmpHeader header;
     result.error = decode_header(reader, header);
     if (result.error)

@@ -98,7 +98,10 @@ public:
 private:
     void walk()
     {
-        while (m_y < m_height && m_stream.has(2)) {
+        // Once the last row's part in the region is written, nothing more is
+        // needed: a stream that ends there without an end of bitmap is not
+        // read on (it may stall after its last byte).
+        while (m_y < m_height && !(m_y == m_height - 1 && m_x >= m_picture.width) && m_stream.has(2)) {
             if (m_y < m_first_row || m_x >= m_picture.width) {
                 pass_unseen_runs();
                 if (!m_stream.has(2))

@@ -162,9 +162,10 @@ TEST(BmpDecode, RunLengthStreamsAreWalkedUpToTheCap)
             BmpBuilder b;
             b.file_header(14 + 40 + 8).info_header(4, 2, compression == 1 ? 8 : 4, compression, 2).color(RED).color(BLUE);
             const std::size_t stream_start = b.bytes.size();
-            const std::uint64_t stream_size = past ? bmp::MAX_RLE_STREAM_BYTES + 2 : bmp::MAX_RLE_STREAM_BYTES - 2;
             // Deltas that move nowhere on the lower row, then the upper row
-            // and the end: the upper row comes only at the stream's end.
+            // and the end: the upper row comes only at the stream's end,
+            // which lies just inside the cap, or just past it.
+            const std::uint64_t stream_size = past ? bmp::MAX_RLE_STREAM_BYTES + 6 : bmp::MAX_RLE_STREAM_BYTES - 2;
             b.bytes.reserve(stream_start + stream_size);
             for (std::uint64_t i = 0; i < (stream_size - 6) / 4; ++i)
                 b.raw({ 0, 2, 0, 0 });

@@ -249,9 +249,10 @@ void send_all(int fd, std::span<const std::uint8_t> bytes)
 // server answers nothing past the end) loads, whatever its first read
 // brings and whether or not its poll says readable when it has nothing:
 // the reader asks for nothing past the end of the bitmap, also in a
-// run-length stream, which it reads in large pieces; and it keeps the
-// colour table that a short first read ends inside. The pixels are the
-// regular file's.
+// run-length stream, which it reads in large pieces, and one whose last
+// row ends it; nor for header bytes past a short file's header; and it
+// keeps the colour table that a short first read ends inside. The pixels
+// are the regular file's.
 TEST(UnsizedFile, StreamThatStallsAfterAWholePictureLoadsForAnyFirstRead)
 {
     struct Kind {
@@ -271,6 +272,21 @@ TEST(UnsizedFile, StreamThatStallsAfterAWholePictureLoadsForAnyFirstRead)
              for (int row = 0; row < 300; ++row)
                  b.raw({ 255, 7, 45, 9, 0, 0 });
              b.raw({ 0, 1 });
+             return b.bytes;
+         }() },
+        // Its last row complete, a stream needs no end of the bitmap.
+        { "run-length stream without an end", [] {
+             BmpBuilder b = BmpBuilder();
+             b.bytes = paletted(1);
+             for (int row = 0; row < 299; ++row)
+                 b.raw({ 255, 7, 45, 9, 0, 0 });
+             b.raw({ 255, 7, 45, 9 });
+             return b.bytes;
+         }() },
+        // Shorter than the most a header can take.
+        { "a 1 x 1 picture of 58 bytes", [] {
+             BmpBuilder b = BmpBuilder();
+             b.file_header(54).info_header(1, 1, 24, 0, 0).raw({ 0x10, 0x20, 0x30, 0 });
              return b.bytes;
          }() },
     };
