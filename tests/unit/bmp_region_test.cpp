@@ -3,6 +3,7 @@
 // against pixels the test encodes itself.
 #include "bmp/bmp_decode.h"
 #include "bmp_builder.h"
+#include "opened_file.h"
 #include "pixel_buffer_equality.h"
 
 #include <gtest/gtest.h>
@@ -269,34 +270,27 @@ TEST(BmpRegion, RunLengthStreamsEqualWhatTheyEncode)
     }
 }
 
-// Bytes of a file that exists only as a size and a header: every fetch is
-// counted, and what lies past the header reads as zeros.
-class CountingSource : public bmp::SizedSource {
+// A file that exists only as a header, read through the program's own
+// source for files of a known size: every byte read is counted, and what
+// lies past the header reads as zeros.
+class CountingFile : public bmp::RandomAccessFile {
 public:
-    using ByteSource::fetch;
-    CountingSource(std::vector<std::uint8_t> header, std::uint64_t size)
+    CountingFile(std::vector<std::uint8_t> header, std::uint64_t& read)
         : m_header(std::move(header))
-        , m_size(size)
+        , m_read(read)
     {
     }
-    std::uint64_t size() const override { return m_size; }
-    std::span<const std::uint8_t> fetch(std::uint64_t offset, std::size_t count, std::size_t) override
+    std::size_t read_at(std::uint64_t offset, std::uint8_t* out, std::size_t count) override
     {
-        if (offset >= m_size)
-            return {};
-        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - offset));
-        m_buffer.assign(count, 0);
-        for (std::size_t i = 0; i < count && offset + i < m_header.size(); ++i)
-            m_buffer[i] = m_header[offset + i];
-        fetched += count;
-        return m_buffer;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = offset + i < m_header.size() ? m_header[offset + i] : 0;
+        m_read += count;
+        return count;
     }
-    std::uint64_t fetched = 0;
 
 private:
     std::vector<std::uint8_t> m_header;
-    std::uint64_t m_size;
-    std::vector<std::uint8_t> m_buffer;
+    std::uint64_t& m_read;
 };
 
 // A 600 x 600 part of a 32767 x 8191 picture reads its rows' 600 pixels
@@ -307,12 +301,14 @@ TEST(BmpRegion, ReadsOnlyTheHeadersAndTheRowsOfThePart)
         BmpBuilder b;
         b.file_header(54).info_header(32767, height, 32);
         std::uint64_t stride = 32767 * 4;
-        CountingSource source(b.bytes, 54 + stride * 8191);
-        bmp::DecodeResult result = bmp::decode(source, { 600, 600 });
+        std::uint64_t read = 0;
+        std::unique_ptr<bmp::ByteSource> source
+            = bmp::sized_file_source(std::make_unique<CountingFile>(b.bytes, read), 54 + stride * 8191);
+        bmp::DecodeResult result = bmp::decode(*source, { 600, 600 });
         ASSERT_FALSE(result.error);
         EXPECT_EQ(result.picture.width, 600);
         EXPECT_EQ(result.picture.height, 600);
-        EXPECT_LE(source.fetched, 128 + 600 * 600 * 4) << height;
+        EXPECT_LE(read, 128 + 600 * 600 * 4) << height;
     }
 }
 

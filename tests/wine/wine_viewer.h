@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace wine {
@@ -122,13 +123,7 @@ protected:
     Window start(const std::string& program = WINDOWS_VIEWER)
     {
         launch(program);
-        Window window = None;
-        session.wait_until(
-            [&] {
-                window = session.find_viewable([&](Window w) { return is_main_window(w); });
-                return window != None || !viewer->running();
-            },
-            90s);
+        Window window = wait_for_viewable([&](Window w) { return is_main_window(w); });
         if (window == None)
             ADD_FAILURE() << "the main window did not show: " << diagnosis();
         return window;
@@ -139,6 +134,20 @@ protected:
         if (window != None && !is_status_line(session.wait_for_title(window, is_status_line, 10s)))
             ADD_FAILURE() << "no status line in the title: " << diagnosis();
         return window;
+    }
+    // The program's first viewable window that matches; None when the
+    // viewer ends first, or none shows within the bound (Wine's first
+    // start in a prefix is slow).
+    Window wait_for_viewable(const std::function<bool(Window)>& match)
+    {
+        Window found = None;
+        session.wait_until(
+            [&] {
+                found = session.find_viewable(match);
+                return found != None || !viewer->running();
+            },
+            90s);
+        return found;
     }
     bool is_main_window(Window window)
     {
@@ -184,13 +193,7 @@ protected:
     // Windows is asked once, after that.
     std::optional<WindowFacts> wait_for_box()
     {
-        Window box = None;
-        session.wait_until(
-            [&] {
-                box = session.find_viewable([&](Window w) { return is_box(w); });
-                return box != None || !viewer->running();
-            },
-            90s);
+        Window box = wait_for_viewable([&](Window w) { return is_box(w); });
         if (box == None)
             return std::nullopt;
         // Shown untitled would be a fault; the facts below tell it.
