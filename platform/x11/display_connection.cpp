@@ -66,7 +66,7 @@ private:
 
 }
 
-Display* open_display_or_exit(const std::string& application_title)
+DisplayConnections open_display_or_exit(const std::string& application_title)
 {
     const char* name = std::getenv("DISPLAY");
     const std::string advice = "; run the viewer from a desktop's terminal, or set DISPLAY to a running X server";
@@ -80,10 +80,13 @@ Display* open_display_or_exit(const std::string& application_title)
         fail(application_title + ": DISPLAY " + quoted + " names no X display" + advice);
     std::free(host);
     Display* display;
+    Display* queries = nullptr;
     {
         AnswerBound bound(application_title + ": the X server at " + quoted + " does not answer (waited "
             + std::to_string(CONNECTION_ANSWER_SECONDS) + " s)\n");
         display = XOpenDisplay(name);
+        if (display)
+            queries = XOpenDisplay(name);
     }
     // Neither library tells more than that the connection failed: no
     // server took it, or one refused it (its reason, where it gave one,
@@ -92,7 +95,7 @@ Display* open_display_or_exit(const std::string& application_title)
     if (!display)
         fail(application_title + ": cannot open the X display " + quoted
             + ": no X server there, or the server refused or dropped the connection");
-    return display;
+    return { display, queries ? queries : display };
 }
 
 }

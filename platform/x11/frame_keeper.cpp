@@ -157,7 +157,7 @@ bool FrameKeeper::client_at_its_place() const
     int x = 0, y = 0;
     Window child = None;
     XPoint place = client_place();
-    return XTranslateCoordinates(m_x.display, m_window, m_x.root, 0, 0, &x, &y, &child) && x == place.x
+    return XTranslateCoordinates(m_x.queries, m_window, m_x.root, 0, 0, &x, &y, &child) && x == place.x
         && y == place.y;
 }
 
@@ -199,7 +199,7 @@ void FrameKeeper::ask_for_own_size_back(bool again) const
 bool FrameKeeper::holds_own_size() const
 {
     XWindowAttributes held {};
-    return !XGetWindowAttributes(m_x.display, m_window, &held) || (held.width == m_width && held.height == m_height);
+    return !XGetWindowAttributes(m_x.queries, m_window, &held) || (held.width == m_width && held.height == m_height);
 }
 
 // A window manager may drop the request that takes a size back (weston 10
@@ -239,7 +239,7 @@ Recheck::Then FrameKeeper::look_if_withdrawn(int looks_before)
     if (state == ManagedState::Normal && looks_before + 1 < WITHDRAWN_LOOKS)
         return Recheck::Then::Later;
     XWindowAttributes attributes {};
-    if (XGetWindowAttributes(m_x.display, m_window, &attributes) && attributes.map_state == IsUnmapped)
+    if (XGetWindowAttributes(m_x.queries, m_window, &attributes) && attributes.map_state == IsUnmapped)
         XMapWindow(m_x.display, m_window);
     return Recheck::Then::Settled;
 }

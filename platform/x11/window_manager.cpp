@@ -24,7 +24,7 @@ std::vector<long> property_items(const X11Connection& x, Window window, Atom pro
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<long> items;
-    if (XGetWindowProperty(x.display, window, property, 0, 64, False, type, &actual, &format, &count, &after, &data)
+    if (XGetWindowProperty(x.queries, window, property, 0, 64, False, type, &actual, &format, &count, &after, &data)
             == Success
         && data && format == 32) {
         const long* values = reinterpret_cast<const long*>(data);
@@ -41,7 +41,7 @@ Window top_level_of(const X11Connection& x, Window window)
 {
     Window root = None, parent = None, *children = nullptr;
     unsigned count = 0;
-    while (XQueryTree(x.display, window, &root, &parent, &children, &count) && parent != root && parent != None) {
+    while (XQueryTree(x.queries, window, &root, &parent, &children, &count) && parent != root && parent != None) {
         if (children)
             XFree(children);
         children = nullptr;
@@ -91,7 +91,7 @@ std::string window_manager_name(const X11Connection& x)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string text;
-    if (XGetWindowProperty(x.display, static_cast<Window>(checks[0]), x.atoms.net_wm_name, 0, 64, False,
+    if (XGetWindowProperty(x.queries, static_cast<Window>(checks[0]), x.atoms.net_wm_name, 0, 64, False,
             x.atoms.utf8_string, &actual, &format,
             &count, &after, &data)
             == Success
@@ -201,7 +201,7 @@ std::optional<FrameOffset> frame_offset_in_x_pixels(const X11Connection& x, Wind
         return std::nullopt;
     int left = 0, top = 0;
     Window child = None;
-    XTranslateCoordinates(x.display, window, frame, 0, 0, &left, &top, &child);
+    XTranslateCoordinates(x.queries, window, frame, 0, 0, &left, &top, &child);
     if (published.top <= 0 || top <= published.top || top % published.top != 0)
         return published;
     int factor = top / published.top;

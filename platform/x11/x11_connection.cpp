@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "x11_connection.h"
 
-#include "display_connection.h"
 
 #include <algorithm>
 #include <bit>
@@ -116,7 +115,13 @@ Colormap program_colormap(Display* display, int screen, const XVisualInfo& visua
 }
 
 X11Connection::X11Connection(const std::string& title)
-    : display(open_display_or_exit(title))
+    : X11Connection(open_display_or_exit(title), title)
+{
+}
+
+X11Connection::X11Connection(DisplayConnections connections, const std::string& title)
+    : display(connections.display)
+    , queries(connections.queries)
     , screen(DefaultScreen(display))
     , root(RootWindow(display, screen))
     , visual(default_visual(display, screen))
@@ -128,7 +133,12 @@ X11Connection::X11Connection(const std::string& title)
 {
 }
 
-X11Connection::~X11Connection() { XCloseDisplay(display); }
+X11Connection::~X11Connection()
+{
+    if (queries != display)
+        XCloseDisplay(queries);
+    XCloseDisplay(display);
+}
 
 unsigned long pixel_of(const X11Connection& connection, std::uint32_t rgb)
 {

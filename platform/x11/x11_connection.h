@@ -4,6 +4,7 @@
 // room that speaks to the server.
 #pragma once
 
+#include "display_connection.h"
 #include "x11_atoms.h"
 
 #include <X11/Xlib.h>
@@ -25,6 +26,13 @@ public:
     X11Connection& operator=(const X11Connection&) = delete;
 
     Display* const display;
+    // A second connection for what the room asks the server of windows'
+    // state (properties, the tree, geometry). It takes no events: a round
+    // trip on the first takes in everything the server has queued for the
+    // program meanwhile, which under another client's flood is the whole
+    // backlog of its events; on this one, only the answer. The first
+    // itself where the server takes no second.
+    Display* const queries;
     const int screen;
     const Window root;
     // The screen's default visual, which every window and picture uses.
@@ -42,6 +50,9 @@ public:
     const std::vector<unsigned long> palette_cube;
     const X11Atoms atoms;
     const std::string& application_title;
+
+private:
+    X11Connection(DisplayConnections connections, const std::string& title);
 };
 
 // The pixel that shows a colour 0x00RRGGBB in the program's colormap: its

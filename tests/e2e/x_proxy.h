@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A server that talks nonsense: a TCP display of the test's own that
-// passes one client's connection on to a real X server, and can close it
-// at once, answer it with random bytes, or send the client bytes of the
-// test's choosing in between the server's. Random bytes at the set-up are
+// passes one client's connections on to a real X server, and can close
+// them at once, answer them with random bytes, or send the client bytes of
+// the test's choosing on its first connection, in between the server's. Random bytes at the set-up are
 // followed by the connection's end, as from a server of another protocol.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -94,6 +95,13 @@ private:
                 // The client's end is the server's too: its windows go.
                 ::close(m_server);
                 m_server = -1;
+                for (auto [client, server] : m_others) {
+                    if (client >= 0) {
+                        ::close(client);
+                        ::close(server);
+                    }
+                }
+                m_others.clear();
                 return;
             }
             if (m_mode == Mode::AnswerWithRandomBytes)
@@ -127,13 +135,33 @@ private:
         return fd;
     }
 
+    // The first client's connection, with the bytes the test sends it; a
+    // client's further connections are passed on as they are.
     void forward()
     {
         std::vector<std::uint8_t> buffer(1 << 16);
         while (!m_stop && m_server >= 0) {
-            pollfd fds[3] = { { m_client, POLLIN, 0 }, { m_server, POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
-            if (::poll(fds, 3, -1) < 0 && errno != EINTR)
+            std::vector<pollfd> fds { { m_client, POLLIN, 0 }, { m_server, POLLIN, 0 }, { m_wake[0], POLLIN, 0 },
+                { m_listener, POLLIN, 0 } };
+            for (auto [client, server] : m_others) {
+                fds.push_back({ client, POLLIN, 0 });
+                fds.push_back({ server, POLLIN, 0 });
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
                 return;
+            if (fds[3].revents & POLLIN) {
+                int other = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (other >= 0)
+                    m_others.emplace_back(other, connect_to_server());
+            }
+            for (std::size_t i = 4; i + 1 < fds.size(); i += 2) {
+                if (!pass_on(fds[i], fds[i + 1], buffer)) {
+                    auto& [client, server] = m_others[(i - 4) / 2];
+                    ::close(client);
+                    ::close(server);
+                    client = server = -1; // poll passes negative descriptors by
+                }
+            }
             if (fds[2].revents & POLLIN) {
                 char drained[64];
                 [[maybe_unused]] ssize_t read = ::read(m_wake[0], drained, sizeof drained);
@@ -156,6 +184,20 @@ private:
         }
     }
 
+    // Whether both ends are still there.
+    static bool pass_on(const pollfd& client, const pollfd& server, std::vector<std::uint8_t>& buffer)
+    {
+        for (const auto& [from, to] : { std::pair(client, server.fd), std::pair(server, client.fd) }) {
+            if (from.fd < 0 || !(from.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            ssize_t got = ::read(from.fd, buffer.data(), buffer.size());
+            if (got <= 0)
+                return false;
+            write_all(to, std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + got));
+        }
+        return true;
+    }
+
     static void write_all(int fd, const std::vector<std::uint8_t>& bytes)
     {
         for (std::size_t done = 0; done < bytes.size();) {
@@ -174,6 +216,7 @@ private:
     std::atomic<bool> m_stop = false;
     std::mutex m_mutex;
     std::vector<std::uint8_t> m_injected;
+    std::vector<std::pair<int, int>> m_others; // client, server
     std::thread m_thread;
 };
 
