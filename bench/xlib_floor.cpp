@@ -68,7 +68,9 @@ int main()
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 192, 113, 480, 480, 0, 0, 0xF0F0F0);
     XClassHint hint { const_cast<char*>("xlib_floor"), const_cast<char*>("Xlib_floor") };
     XSetClassHint(display, window, &hint);
-    XSelectInput(display, window, ExposureMask);
+    // The events the viewer's window takes beside its pointer input, which
+    // another client can cause without end (bench/flood-memory).
+    XSelectInput(display, window, ExposureMask | StructureNotifyMask | PropertyChangeMask);
     XMapWindow(display, window);
 
     std::string folder = program_folder();

@@ -20,6 +20,8 @@ constexpr int PLACE_LOOKS = 8;
 // looked at again, for about 8 seconds at most.
 constexpr double WITHDRAWN_LOOK_SECONDS = 0.2;
 constexpr int WITHDRAWN_LOOKS = 7;
+// What the window manager's answers changed is looked at no more often.
+constexpr auto LOOK_INTERVAL = std::chrono::milliseconds(50);
 
 // X coordinates are 16 bits wide: a place past them is held at their end,
 // never wrapped to the other side of the screen.
@@ -39,6 +41,7 @@ FrameKeeper::FrameKeeper(const X11Connection& connection, EventLoop& loop, int l
     , m_place_check(loop, [this](int looks) { return look_at_place(looks); })
     , m_size_check(loop, [this](int looks) { return look_at_size(looks); })
     , m_withdrawn_check(loop, [this](int looks) { return look_if_withdrawn(looks); })
+    , m_changes_look(loop, [this](int) { return look_at_what_changed(); })
 {
 }
 
@@ -49,6 +52,7 @@ void FrameKeeper::stop()
     m_place_check.stop();
     m_size_check.stop();
     m_withdrawn_check.stop();
+    m_changes_look.stop();
     m_window = None;
     m_mapped = false;
 }
@@ -96,17 +100,35 @@ void FrameKeeper::handle_event(const XEvent& event)
 
 void FrameKeeper::batch_handled()
 {
+    if (m_window == None)
+        return;
+    if (m_unmap_came && !m_mapped && m_shown)
+        m_withdrawn_check.start(WITHDRAWN_LOOK_SECONDS);
+    m_unmap_came = false;
+    if (!m_frame_changed && !m_states_changed && !m_server_size && !m_claimed_other_size && !m_claimed_own_size)
+        return;
+    // A look waits for the server's answers: under another client's flood,
+    // one look an interval keeps the events coming in as fast as they come.
+    auto since = EventLoop::Clock::now() - m_last_look;
+    if (since >= LOOK_INTERVAL)
+        look_at_what_changed();
+    else
+        m_changes_look.start(std::chrono::duration<double>(LOOK_INTERVAL - since).count());
+}
+
+Recheck::Then FrameKeeper::look_at_what_changed()
+{
+    m_last_look = EventLoop::Clock::now();
     if (m_window != None) {
         if (m_frame_changed)
             place_frame();
         if (m_states_changed)
             take_back_size_changing_states(m_x, m_window);
         take_back_size();
-        if (m_unmap_came && !m_mapped && m_shown)
-            m_withdrawn_check.start(WITHDRAWN_LOOK_SECONDS);
     }
-    m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = m_unmap_came = false;
+    m_frame_changed = m_states_changed = m_claimed_other_size = m_claimed_own_size = false;
     m_server_size.reset();
+    return Recheck::Then::Settled;
 }
 
 // The window's place is that of its frame's outer corner. The window asks

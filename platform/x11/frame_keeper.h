@@ -39,15 +39,17 @@ public:
     // Whether the server shows the window mapped now.
     bool mapped() const { return m_mapped; }
     // The window manager's answers: its frame, its state, a size. Each is
-    // noted, and looked at once its batch of events has been handled: the
-    // last one counts, and another client that writes them without end
-    // costs one look a batch.
+    // noted, and looked at once its batch of events has been handled, or
+    // where the last look was less than an interval ago, that much later:
+    // the last one counts, and another client that writes them without end
+    // costs one look an interval.
     void handle_event(const XEvent& event);
     void batch_handled();
     // The window is gone: nothing is asked of it any more.
     void stop();
 
 private:
+    Recheck::Then look_at_what_changed();
     void place_frame();
     Recheck::Then look_at_place(int looks_before);
     bool client_at_its_place() const;
@@ -84,11 +86,15 @@ private:
     // For how many looks in a row the size has held since it was last
     // taken back.
     int m_size_held_looks = 0;
+    // When what the answers changed was last looked at.
+    EventLoop::Clock::time_point m_last_look {};
     // The looks again at the frame's place, at the size after a take-back,
     // and at an unmapped window that may have been withdrawn.
     Recheck m_place_check;
     Recheck m_size_check;
     Recheck m_withdrawn_check;
+    // The look at what the answers changed, where it had to wait.
+    Recheck m_changes_look;
 };
 
 }
