@@ -133,11 +133,16 @@ X11Connection::X11Connection(DisplayConnections connections, const std::string& 
 {
 }
 
+// The program ends with the connection. XCloseDisplay would first read and
+// drop every event the server still holds for the program, which under
+// another client's flood is a backlog of seconds; what was asked is sent,
+// and the server lets go of the rest when the process's end closes the
+// connection.
 X11Connection::~X11Connection()
 {
     if (queries != display)
         XCloseDisplay(queries);
-    XCloseDisplay(display);
+    XFlush(display);
 }
 
 unsigned long pixel_of(const X11Connection& connection, std::uint32_t rgb)

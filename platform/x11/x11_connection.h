@@ -21,6 +21,7 @@ public:
     // line on standard error that begins with the application title (the
     // application's, which outlives the connection).
     explicit X11Connection(const std::string& application_title);
+    // Made once for the program, and let go of at its end.
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;
