@@ -20,17 +20,19 @@ step "arm64 build, and its unit tests under qemu"
 cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
   -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
 cmake --build build-arm64 -j"$jobs"
-file build-arm64/bin/mapview 2>/dev/null || true
 ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -L unit
 
 step "the arm64 viewer under qemu, driven by this machine's end-to-end tests"
-cmake -S . -B build -DMAPVIEW_TESTS=ON >/dev/null
-cmake --build build -j"$jobs" --target e2e_tests
+# A build of this machine's own for the tests, apart from the developer's.
+cmake -S . -B build-arm64/host -DMAPVIEW_TESTS=ON >/dev/null
+cmake --build build-arm64/host -j"$jobs" --target e2e_tests
 # Beside the viewer, where the tests find the tiles it shows.
 under_qemu=$(pwd)/build-arm64/bin/mapview-under-qemu
 printf '#!/bin/sh\nexec qemu-aarch64 %q "$@"\n' "$(pwd)/build-arm64/bin/mapview" >"$under_qemu"
 chmod 755 "$under_qemu"
-MAPVIEW_UNDER_TEST=$under_qemu build/bin/e2e_tests --gtest_filter='WindowTest.OpensTheFixedWindowAndShowsTheStatusLine:WindowTest.ClosingTheWindowEndsTheProgramWithExitCodeZero:DragTest.LeftDragFollowsThePointerClampsAndGoesOnOutsideTheWindow:DragTest.ClientAreaShowsTheTilesAtTheReportedOffset'
+MAPVIEW_UNDER_TEST=$under_qemu bash tests/support/run_selected_tests.sh build-arm64/host/bin/e2e_tests \
+  WindowTest.OpensTheFixedWindowAndShowsTheStatusLine WindowTest.ClosingTheWindowEndsTheProgramWithExitCodeZero \
+  DragTest.LeftDragFollowsThePointerClampsAndGoesOnOutsideTheWindow DragTest.ClientAreaShowsTheTilesAtTheReportedOffset
 
 step "arm64 Debian package and its checks"
 bash tools/package_arm64.sh

@@ -15,5 +15,5 @@ echo "installed: ${as_root[*]} apt-get install ./${debs[0]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./${debs[0]}" >/dev/null
 program=$(command -v mapview)
 echo "installed: $program -> $(readlink -f "$program")"
-MAPVIEW_UNDER_TEST=$program build/bin/e2e_tests \
-  --gtest_filter='WindowTest.OpensTheFixedWindowAndShowsTheStatusLine:DragTest.ClientAreaShowsTheTilesAtTheReportedOffset'
+MAPVIEW_UNDER_TEST=$program bash tests/support/run_selected_tests.sh build/bin/e2e_tests \
+  WindowTest.OpensTheFixedWindowAndShowsTheStatusLine DragTest.ClientAreaShowsTheTilesAtTheReportedOffset
