@@ -14,6 +14,10 @@ say "bash tests/arm64/run_tests.sh"
 bash tests/arm64/run_tests.sh
 say "bash tools/package.sh, installed and run"
 bash tools/package.sh
+# The installed program is driven by the end-to-end tests, which the test
+# command builds elsewhere.
+cmake -S . -B build -DMAPVIEW_TESTS=ON >/dev/null
+cmake --build build -j"$(nproc)" --target e2e_tests >/dev/null
 bash tests/package/check_installed.sh
 
 say "the package purged; bash tools/setup.sh remove"
