@@ -5,8 +5,6 @@
 // can be pressed. Its text machinery is loaded for it, not at every start.
 #include "viewer_folder.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -143,28 +141,6 @@ std::vector<std::pair<int, int>> ink(const std::vector<std::uint32_t>& pixels, i
     return points;
 }
 
-// The same text as Pango's own tool draws it, with the box's face, size and
-// wrapping, into a picture.
-std::vector<std::uint32_t> pango_view_reference(
-    const std::string& text, const fs::path& folder, int& width, int& height)
-{
-    fs::path png = folder / "reference.png";
-    ChildProcess tool("/usr/bin/pango-view",
-        { "-q", "--font=sans-serif 14px", "--pixels", "--width=480", "--wrap=word-char", "--margin=0",
-            "--text=" + text, "--output=" + png.string() },
-        {});
-    EXPECT_EQ(tool.wait_exit(60s), 0) << "pango-view (pango1.0-tools) did not draw the reference";
-    int channels = 0;
-    stbi_uc* rgb = stbi_load(png.string().c_str(), &width, &height, &channels, 3);
-    std::vector<std::uint32_t> pixels;
-    if (!rgb)
-        return pixels;
-    for (int i = 0; i < width * height; ++i)
-        pixels.push_back(std::uint32_t { rgb[3 * i] } << 16 | std::uint32_t { rgb[3 * i + 1] } << 8 | rgb[3 * i + 2]);
-    stbi_image_free(rgb);
-    return pixels;
-}
-
 // Whether fontconfig has a font for a character (as hexadecimal).
 bool font_covers(const std::string& character)
 {
@@ -178,7 +154,35 @@ bool font_covers(const std::string& character)
     return found;
 }
 
-class BoxScriptsTest : public ViewerTest { };
+class BoxScriptsTest : public ViewerTest {
+protected:
+    // The same text as Pango's own tool draws it with Xft, in the box's
+    // face, size and wrapping, in a window of its own: its pixels. Drawn
+    // before anything else shows, its window is the only one.
+    std::vector<std::uint32_t> pango_view_reference(const std::string& text, int& width, int& height)
+    {
+        // Ended, and its window gone, when this returns.
+        std::unique_ptr<ChildProcess> tool = session.launch("/usr/bin/pango-view", {},
+            { "--backend=xft", "--font=sans-serif 14px", "--pixels", "--width=480", "--wrap=word-char", "--margin=0",
+                "--text=" + text });
+        Window window = session.wait_for_window([](Window) { return true; }, 30s);
+        std::vector<std::uint32_t> pixels;
+        if (window == None) {
+            ADD_FAILURE() << "pango-view (pango1.0-tools) showed no window";
+            return pixels;
+        }
+        Geometry g = session.client_geometry(window);
+        width = g.width;
+        height = g.height;
+        session.wait_until(
+            [&] {
+                pixels = session.capture(window, width, height);
+                return !ink(pixels, width, height, 255.0).empty();
+            },
+            5s);
+        return pixels;
+    }
+};
 
 // A folder named in Chinese, Arabic and Hebrew: its path in the box shows
 // every character in a font that has it, the Arabic joined and both
@@ -190,15 +194,15 @@ TEST_F(BoxScriptsTest, PathInAnyScriptShowsAsPangoDrawsIt)
     ViewerFolder folder("scripts");
     const std::string name = "\u5730\u56FE \u062E\u0631\u064A\u0637\u0629 \u05DE\u05E4\u05D4";
     fs::create_directories(folder.path() / name);
-    viewer = session.launch(folder.copy_viewer((fs::path(name) / "mapview").string()));
-    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; });
-    ASSERT_NE(box, None);
     const std::string text = "Cannot open file \"" + (folder.path() / name / "images" / "0.bmp").string()
         + "\". No such file or directory.";
     int reference_width = 0, reference_height = 0;
-    std::vector<std::uint32_t> reference = pango_view_reference(text, folder.path(), reference_width, reference_height);
+    std::vector<std::uint32_t> reference = pango_view_reference(text, reference_width, reference_height);
     std::vector<std::pair<int, int>> expected = ink(reference, reference_width, reference_height, 255.0);
     ASSERT_FALSE(expected.empty());
+    viewer = session.launch(folder.copy_viewer((fs::path(name) / "mapview").string()));
+    Window box = session.wait_for_window([this](Window w) { return session.title(w) == "mapview"; });
+    ASSERT_NE(box, None);
     // The text's area: right of the sign, above the button.
     constexpr int TEXT_LEFT = 70, MARGIN = 10, BUTTON_HEIGHT = 25;
     Geometry g = session.client_geometry(box);
