@@ -133,11 +133,9 @@ X11Connection::X11Connection(DisplayConnections connections, const std::string& 
 {
 }
 
-// The program ends with the connection. XCloseDisplay would first read and
-// drop every event the server still holds for the program, which under
-// another client's flood is a backlog of seconds; what was asked is sent,
-// and the server lets go of the rest when the process's end closes the
-// connection.
+// The program ends with the connection: what was asked is sent, and the
+// process's end closes it. XCloseDisplay would first read every event the
+// server still holds for it, under another client's flood seconds' worth.
 X11Connection::~X11Connection()
 {
     if (queries != display)

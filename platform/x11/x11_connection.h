@@ -27,12 +27,10 @@ public:
     X11Connection& operator=(const X11Connection&) = delete;
 
     Display* const display;
-    // A second connection for what the room asks the server of windows'
-    // state (properties, the tree, geometry). It takes no events: a round
-    // trip on the first takes in everything the server has queued for the
-    // program meanwhile, which under another client's flood is the whole
-    // backlog of its events; on this one, only the answer. The first
-    // itself where the server takes no second.
+    // A second connection, taking no events, for what the room asks of
+    // windows' state: a round trip on the first takes in every event the
+    // server has queued meanwhile, under a flood its whole backlog. The
+    // first itself where the server takes no second.
     Display* const queries;
     const int screen;
     const Window root;
