@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The window system of the program: Xlib and Xft over an X display. It
-// connects and wires the rooms beside it: the event loop and its timer,
-// the form windows, the message boxes, the window manager, the windows
-// other clients destroy, the X errors and the pictures the server holds.
+// The window system of the program: Xlib over an X display, and Pango in a
+// module of its own for the boxes' text. It connects and wires the rooms
+// beside it: the event loop and its timer, the form windows, the message
+// boxes, the window manager, the windows other clients destroy, the X
+// errors and the pictures the server holds.
 #pragma once
 
 #include "../window_system.h"
