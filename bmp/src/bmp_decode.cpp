@@ -20,11 +20,12 @@ constexpr std::size_t HEADER_BYTES = 128;
 // may stall after its last byte, so no more than that is waited for.
 std::size_t header_bytes_needed(std::span<const std::uint8_t> held)
 {
-    constexpr std::size_t SIZE_FIELD_END = 18, INFO_HEADER_END = 14 + 40;
+    constexpr std::size_t SIZE_FIELD_END = FILE_HEADER_SIZE + 4, INFO_HEADER_END = FILE_HEADER_SIZE + INFO_HEADER_SIZE;
     if (held.size() < SIZE_FIELD_END)
         return SIZE_FIELD_END;
     ByteReader reader(held);
-    std::uint64_t needed = 14 + std::uint64_t { reader.u32(14) }; // 14: uint32 info header size
+    // FILE_HEADER_SIZE: uint32 info header size
+    std::uint64_t needed = FILE_HEADER_SIZE + std::uint64_t { reader.u32(FILE_HEADER_SIZE) };
     if (needed == INFO_HEADER_END && held.size() >= INFO_HEADER_END) {
         std::uint32_t compression = reader.u32(30); // 30: uint32 compression
         if (compression == COMPRESSION_BITFIELDS)
