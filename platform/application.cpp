@@ -26,7 +26,7 @@ TApplication::TApplication(
     : TComponent(nullptr)
     , ExeName(executable.path)
     , Title(platform::application_title(ExeName))
-    , module_name(executable.file_name)
+    , module_name(ExeName.empty() ? executable.file_name : ExeName.substr(ExeName.rfind(PathDelim) + 1))
     , m_stood_for(Application)
     , m_path_error(executable.error_number)
     , m_opener(opener)

@@ -10,8 +10,8 @@
 namespace platform {
 
 // The running executable's full path in UTF-8, or the system's error number
-// of why it cannot tell it; and its file name, which the system may know
-// where the full path is too long for it.
+// of why it cannot tell it, and then its file name where the system knows
+// that alone (a path too long for it).
 struct ExecutablePath {
     std::string path;
     int error_number = 0;

@@ -17,8 +17,7 @@ ExecutablePath running_executable_path()
             return { {}, static_cast<int>(GetLastError()), {} };
         if (length < capacity) {
             path.resize(length);
-            std::string full = utf8_text(path);
-            return { full, 0, full.substr(full.find_last_of("\\/") + 1) };
+            return { utf8_text(path), 0, {} };
         }
     }
     return { {}, ERROR_INSUFFICIENT_BUFFER, {} };

@@ -34,8 +34,7 @@ ExecutablePath running_executable_path()
         return { {}, errno, started_file_name() };
     if (static_cast<std::size_t>(length) == sizeof buffer)
         return { {}, ENAMETOOLONG, started_file_name() };
-    std::string path(buffer, static_cast<std::size_t>(length));
-    return { path, 0, std::filesystem::path(path).filename().string() };
+    return { std::string(buffer, static_cast<std::size_t>(length)), 0, {} };
 }
 
 std::uintptr_t image_offset(const void* code_address)
