@@ -100,8 +100,7 @@ private:
 // With no font at all (an empty configuration, a system without font
 // packages) Pango would draw nothing but boxes: the program's core-font
 // text serves then.
-extern "C" __attribute__((visibility("default"))) platform::BoxText* mapview_open_box_text(
-    const BoxTextTarget& target)
+extern "C" platform::BoxText* mapview_open_box_text(const BoxTextTarget& target)
 {
     if (!FcInit())
         return nullptr;
