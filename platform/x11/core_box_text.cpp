@@ -28,10 +28,7 @@ public:
     int height() const override { return static_cast<int>(m_lines.size()) * m_text.line_height(); }
     void draw(Window window, int x, int y, std::uint32_t rgb) const override
     {
-        for (const std::u32string& line : m_lines) {
-            m_text.draw_line(window, x, y + m_text.ascent(), rgb, line);
-            y += m_text.line_height();
-        }
+        m_text.draw_lines(window, x, y, rgb, m_lines);
     }
 
 private:
@@ -99,21 +96,25 @@ int CoreBoxText::advance(char32_t c)
     return width;
 }
 
-void CoreBoxText::draw_line(Window window, int x, int y, std::uint32_t rgb, const std::u32string& line) const
+void CoreBoxText::draw_lines(
+    Window window, int x, int y, std::uint32_t rgb, const std::vector<std::u32string>& lines) const
 {
-    if (!m_font || line.empty())
+    if (!m_font)
         return;
-    std::vector<XChar2b> text;
-    text.reserve(line.size());
-    for (char32_t c : line) {
-        char32_t s = shown(c);
-        text.push_back({ static_cast<unsigned char>(s >> 8), static_cast<unsigned char>(s & 0xFF) });
-    }
     XGCValues values {};
     values.font = m_font->fid;
     values.foreground = pixel_of(m_x, rgb);
     GC gc = XCreateGC(m_x.display, window, GCFont | GCForeground, &values);
-    XDrawString16(m_x.display, window, gc, x, y, text.data(), static_cast<int>(text.size()));
+    std::vector<XChar2b> text;
+    for (const std::u32string& line : lines) {
+        text.clear();
+        for (char32_t c : line) {
+            char32_t s = shown(c);
+            text.push_back({ static_cast<unsigned char>(s >> 8), static_cast<unsigned char>(s & 0xFF) });
+        }
+        XDrawString16(m_x.display, window, gc, x, y + m_font->ascent, text.data(), static_cast<int>(text.size()));
+        y += line_height();
+    }
     XFreeGC(m_x.display, gc);
 }
 

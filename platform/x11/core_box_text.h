@@ -8,6 +8,7 @@
 #include "x11_connection.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -23,10 +24,9 @@ public:
     // The width of a character as drawn: 1 at the least, so a line of them
     // always ends.
     int advance(char32_t c);
-    // Draws a line with its baseline at y.
-    void draw_line(Window window, int x, int y, std::uint32_t rgb, const std::u32string& line) const;
+    // Draws lines one below the other from a top-left corner at x, y.
+    void draw_lines(Window window, int x, int y, std::uint32_t rgb, const std::vector<std::u32string>& lines) const;
     int line_height() const { return m_font ? m_font->ascent + m_font->descent : 1; }
-    int ascent() const { return m_font ? m_font->ascent : 0; }
 
 private:
     char32_t shown(char32_t c) const;
