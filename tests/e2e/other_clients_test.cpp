@@ -6,11 +6,16 @@
 #include "viewer_folder.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -165,49 +170,154 @@ struct Flood {
 
 void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
 
-class FloodTest : public OtherClientsTest, public ::testing::WithParamInterface<Flood> { };
+// Three clients flooding one window, each over a connection of its own,
+// until stopped; then each waits until the server has taken all it sent.
+class Flooders {
+public:
+    Flooders(const XSession& session, Window window, const Flood& flood)
+    {
+        for (int i = 0; i < 3; ++i) {
+            Display* display = XOpenDisplay(session.display_name().c_str());
+            if (!display)
+                throw std::runtime_error("a flooder cannot connect");
+            m_threads.emplace_back([this, display, window, flood] {
+                for (long n = 0; !m_stop; ++n) {
+                    flood.request(display, window, n);
+                    if (n % 1024 == 0)
+                        XFlush(display);
+                    ++m_sent;
+                }
+                XCloseDisplay(display);
+            });
+        }
+    }
+    ~Flooders() { stop(); }
+    Flooders(const Flooders&) = delete;
+    Flooders& operator=(const Flooders&) = delete;
 
-// After 3 s of a flood the title follows the pointer within 1.5 s, and a
-// close ends the viewer with exit code 0 within 1 s: the events are taken
-// at the speed they come, and a due tick waits for no more than those that
-// were waiting.
+    long sent() const { return m_sent; }
+    void stop()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<long> m_sent = 0;
+    std::vector<std::thread> m_threads;
+};
+
+// A client that takes no events, so that no flood's backlog stands between
+// it and the server's answers: it moves the pointer and reads the title.
+class QuietWatcher {
+public:
+    explicit QuietWatcher(const XSession& session)
+        : m_display(XOpenDisplay(session.display_name().c_str()))
+    {
+        if (!m_display)
+            throw std::runtime_error("the watcher cannot connect");
+    }
+    ~QuietWatcher() { XCloseDisplay(m_display); }
+    QuietWatcher(const QuietWatcher&) = delete;
+    QuietWatcher& operator=(const QuietWatcher&) = delete;
+
+    // Moves the pointer over the client area, a pixel further each time,
+    // and reads the title after each move, for the time given: the longest
+    // the title stayed the same. The ticks show every new place, so that is
+    // about the longest gap between two ticks.
+    std::chrono::steady_clock::duration longest_still_title(
+        Window window, const Geometry& client, std::chrono::seconds watched)
+    {
+        std::string last;
+        auto start = std::chrono::steady_clock::now(), changed = start;
+        std::chrono::steady_clock::duration longest {};
+        for (int step = 0; std::chrono::steady_clock::now() - start < watched; ++step) {
+            XTestFakeMotionEvent(
+                m_display, DefaultScreen(m_display), client.x + 20 + step % 400, client.y + 60, CurrentTime);
+            char* name = nullptr;
+            std::string title;
+            if (XFetchName(m_display, window, &name) && name) {
+                title = name;
+                XFree(name);
+            }
+            auto now = std::chrono::steady_clock::now();
+            if (title != last) {
+                longest = std::max(longest, now - changed);
+                changed = now;
+                last = title;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        return std::max(longest, std::chrono::steady_clock::now() - changed);
+    }
+
+private:
+    Display* m_display;
+};
+
+class FloodTest : public OtherClientsTest, public ::testing::WithParamInterface<Flood> {
+protected:
+    static long ms(std::chrono::steady_clock::duration d)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    }
+};
+
+// Through 3 s of three clients' flood the title shows the moving pointer
+// and stands still for half a second at most: the ticks keep coming. Then the
+// title follows within 1.5 s, and a close ends the viewer with exit code 0
+// within 1 s: the events are taken at the speed they come, and a due tick
+// waits for no more than those that were waiting.
 TEST_P(FloodTest, TicksAndTheCloseKeepComing)
 {
     Window window = start_showing_status();
     ASSERT_NE(window, None);
-    Display* flooder = XOpenDisplay(session.display_name().c_str());
-    ASSERT_NE(flooder, nullptr);
-    std::atomic<bool> stop = false;
-    std::atomic<long> sent = 0;
-    std::thread flood([&] {
-        for (long n = 0; !stop; ++n) {
-            GetParam().request(flooder, window, n);
-            if (n % 1024 == 0)
-                XFlush(flooder);
-            sent = n;
-        }
-        XSync(flooder, False);
-    });
-    // Ticks go on during the flood.
-    EXPECT_TRUE(title_follows_pointer(window, 50, 60, 10s));
-    std::this_thread::sleep_for(3s);
-    stop = true;
-    flood.join();
-    XCloseDisplay(flooder);
+    Geometry client = session.client_geometry(window);
+    QuietWatcher watcher(session);
+    Flooders flooders(session, window, GetParam());
+    std::chrono::steady_clock::duration longest = watcher.longest_still_title(window, client, 3s);
+    EXPECT_LE(longest, 500ms) << "the title stood still for " << ms(longest) << " ms";
+    flooders.stop();
     // The test's own connection was sent the flood's events too: they go,
     // so that it sees the viewer's title as it changes.
     XSync(session.display(), True);
     auto moved = std::chrono::steady_clock::now();
     EXPECT_TRUE(title_follows_pointer(window, 70, 80, 1500ms))
-        << "after " << sent << " requests: " << session.title(window);
+        << "after " << flooders.sent() << " requests: " << session.title(window);
     auto closed = std::chrono::steady_clock::now();
     session.close_window(window);
     EXPECT_EQ(viewer->wait_exit(1s), 0);
     auto ended = std::chrono::steady_clock::now();
-    auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-    std::cout << GetParam().name << ": " << sent << " requests; title " << ms(closed - moved) << " ms, close "
-              << ms(ended - closed) << " ms\n";
+    std::cout << GetParam().name << ": " << flooders.sent() << " requests; title still for "
+              << ms(longest) << " ms at most; title " << ms(closed - moved) << " ms, close " << ms(ended - closed)
+              << " ms\n";
     EXPECT_EQ(viewer->wait_exit(10s), 0);
+}
+
+// SIGTERM in the middle of a flood ends the viewer through its normal
+// shutdown within a second, with exit code 0, as the close does: the
+// deadline that ends a blocked viewer as promptly is held off (SIGALRM
+// blocked, as a child inherits the mask), so only the loop's serving the
+// signal and the shutdown's not waiting on the flood's backlog can end it.
+TEST_P(FloodTest, SessionEndIsServedDuringTheFlood)
+{
+    sigset_t alarm, previous;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, &previous);
+    Window window = start_showing_status();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ASSERT_NE(window, None);
+    Flooders flooders(session, window, GetParam());
+    ASSERT_TRUE(title_follows_pointer(window, 20, 60, 10s));
+    auto signalled = std::chrono::steady_clock::now();
+    ::kill(viewer->pid(), SIGTERM);
+    EXPECT_EQ(viewer->wait_exit(1s), 0);
+    std::cout << GetParam().name << ": ended " << ms(std::chrono::steady_clock::now() - signalled)
+              << " ms after SIGTERM, " << flooders.sent() << " requests sent\n";
 }
 
 void write_property(Display* display, Window window, const char* name, Atom type, std::vector<long> values)
