@@ -21,7 +21,7 @@ use=${1:-}
 target_wanted=()
 target=""
 
-RUN_PACKAGES=(cmake make g++ pkgconf libx11-dev libxft-dev libpango1.0-dev fonts-dejavu-core)
+RUN_PACKAGES=(cmake make g++ pkgconf libx11-dev libxrandr-dev libxinerama-dev libxft-dev libpango1.0-dev fonts-dejavu-core)
 # dpkg-buildpackage and debhelper, which build the Debian package from debian/
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev)
 # mingw-w64's posix flavour, whose C++ library has threads; NSIS for the
@@ -42,7 +42,7 @@ TEST_PACKAGES=(
 # ARM64_TARGET_PACKAGES are arm64's own.
 ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user libgtest-dev libxtst-dev libxdamage-dev libstb-dev xvfb
   lintian devscripts desktop-file-utils appstream)
-ARM64_TARGET_PACKAGES=(pkgconf libx11-dev libxft-dev libpango1.0-dev libgtest-dev libstb-dev libstdc++6)
+ARM64_TARGET_PACKAGES=(pkgconf libx11-dev libxrandr-dev libxinerama-dev libxft-dev libpango1.0-dev libgtest-dev libstb-dev libstdc++6)
 
 case "$use" in
   run) wanted=("${RUN_PACKAGES[@]}"); purpose="building and running the viewer" ;;

@@ -65,11 +65,12 @@ FormWindow::FormWindow(const X11Connection& connection, EventLoop& loop, std::ve
     , m_events(events)
     , m_width(settings.client_width)
     , m_height(settings.client_height)
-    , m_frame(connection, loop, settings.left, settings.top, settings.client_width, settings.client_height)
+    , m_frame(connection, loop, settings.left + connection.primary_monitor.x,
+          settings.top + connection.primary_monitor.y, settings.client_width, settings.client_height)
 {
     TopLevelSettings top_level;
-    top_level.x = settings.left;
-    top_level.y = settings.top;
+    top_level.x = settings.left + m_x.primary_monitor.x;
+    top_level.y = settings.top + m_x.primary_monitor.y;
     top_level.width = m_width;
     top_level.height = m_height;
     top_level.background = settings.color;

@@ -13,8 +13,7 @@ MessageBox::MessageBox(const X11Connection& connection, EventLoop& loop, BoxText
     const std::string& caption, const std::string& text, Window owner, const XRectangle& centre_on)
     : m_x(connection)
     , m_loop(loop)
-    , m_face(connection, box_text, text, DisplayWidth(connection.display, connection.screen),
-          DisplayHeight(connection.display, connection.screen))
+    , m_face(connection, box_text, text, connection.primary_monitor.width, connection.primary_monitor.height)
 {
     TopLevelSettings settings;
     settings.width = m_face.width();

@@ -20,13 +20,13 @@ constexpr std::uint32_t BUTTON_FACE = 0xE1E1E1, BUTTON_EDGE = 0x0078D7;
 }
 
 MessageBoxFace::MessageBoxFace(const X11Connection& connection, BoxText& box_text, const std::string& text,
-    int screen_width, int screen_height)
+    int monitor_width, int monitor_height)
     : m_x(connection)
 {
-    int room = screen_width - 2 * EDGE - TEXT_LEFT - MARGIN;
+    int room = monitor_width - 2 * EDGE - TEXT_LEFT - MARGIN;
     int wrap_width = std::max(std::min(WRAP_WIDTH, room), BUTTON_WIDTH);
     int below_text = MARGIN + BUTTON_HEIGHT + MARGIN;
-    m_text = box_text.lay_out(text, wrap_width, screen_height - TITLE_ROOM - EDGE - MARGIN - below_text);
+    m_text = box_text.lay_out(text, wrap_width, monitor_height - TITLE_ROOM - EDGE - MARGIN - below_text);
     m_label = box_text.lay_out("OK", BUTTON_WIDTH, BUTTON_HEIGHT);
     m_text_width = std::max(m_text->width(), std::min(MIN_TEXT_WIDTH, wrap_width));
     m_text_height = std::max(m_text->height(), SIGN);

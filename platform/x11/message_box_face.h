@@ -18,11 +18,11 @@ public:
     // The box's background, 0x00RRGGBB.
     static constexpr std::uint32_t BACKGROUND = 0xF0F0F0;
 
-    // Lays the text out wrapped to a width that leaves the box room on the
-    // screen, and in as many lines as the screen's height leaves room for
-    // (the last one ends in "…" where more were cut).
-    MessageBoxFace(const X11Connection& connection, BoxText& box_text, const std::string& text, int screen_width,
-        int screen_height);
+    // Lays the text out wrapped to a width that leaves the box room on a
+    // monitor of this size, and in as many lines as its height leaves room
+    // for (the last one ends in "…" where more were cut).
+    MessageBoxFace(const X11Connection& connection, BoxText& box_text, const std::string& text, int monitor_width,
+        int monitor_height);
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool on_button(int x, int y) const;

@@ -57,8 +57,7 @@ void MessageBoxes::show(const std::string& caption, const std::string& text)
 {
     if (m_closed_for_good)
         return;
-    XRectangle area { 0, 0, static_cast<unsigned short>(DisplayWidth(m_x.display, m_x.screen)),
-        static_cast<unsigned short>(DisplayHeight(m_x.display, m_x.screen)) };
+    XRectangle area = m_x.primary_monitor;
     Window owner = m_main_window(area);
     MessageBox box(m_x, m_loop, box_text(), caption, text, owner, area);
     m_open.push_back(&box);

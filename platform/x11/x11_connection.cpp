@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "x11_connection.h"
 
+#include "primary_monitor.h"
 
 #include <algorithm>
 #include <bit>
@@ -124,6 +125,7 @@ X11Connection::X11Connection(DisplayConnections connections, const std::string& 
     , queries(connections.queries)
     , screen(DefaultScreen(display))
     , root(RootWindow(display, screen))
+    , primary_monitor(platform::primary_monitor(display, screen))
     , visual(default_visual(display, screen))
     , direct_pixels(visual.c_class == TrueColor || visual.c_class == DirectColor)
     , colormap(program_colormap(display, screen, visual))

@@ -34,6 +34,9 @@ public:
     Display* const queries;
     const int screen;
     const Window root;
+    // The primary monitor's place on the root window, where the program's
+    // screen positions start.
+    const XRectangle primary_monitor;
     // The screen's default visual, which every window and picture uses.
     const XVisualInfo visual;
     // Whether its pixels carry their colour in bit fields (TrueColor,

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
@@ -103,6 +104,7 @@ XSession::XSession(const ServerOptions& options)
     // Every window made from now on is announced here, and watched from then.
     XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask | PropertyChangeMask);
     XSync(m_display, False);
+    set_monitors(options.monitors);
     if (m_weston)
         wait_until_windows_are_managed(std::chrono::steady_clock::now() + 10s);
     else if (!options.window_manager.empty() && !running)
@@ -114,6 +116,7 @@ void XSession::start_xvfb(const ServerOptions& options)
     std::vector<std::string> arguments { "-dpi", std::to_string(options.dpi), "-screen", "0",
         std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth),
         "-nolisten", "tcp", "-noreset", "-cc", std::to_string(options.visual_class) };
+    arguments.insert(arguments.end(), options.server_arguments.begin(), options.server_arguments.end());
     m_server = start_xvfb_process(arguments, m_number, options.address_space_mb);
 }
 
@@ -139,6 +142,37 @@ std::unique_ptr<ChildProcess> start_xvfb_process(std::vector<std::string> argume
         throw std::runtime_error("Xvfb did not start");
     number = std::stoi(told);
     return process;
+}
+
+void XSession::set_monitors(const std::vector<Monitor>& monitors)
+{
+    if (monitors.empty())
+        return;
+    Window root = DefaultRootWindow(m_display);
+    XRRScreenResources* resources = XRRGetScreenResources(m_display, root);
+    if (!resources || resources->noutput < 1)
+        throw std::runtime_error("the server has no RandR output for the monitors");
+    int number = 0;
+    for (const Monitor& monitor : monitors) {
+        bool first = number == 0;
+        XRRMonitorInfo* info = XRRAllocateMonitor(m_display, first ? 1 : 0);
+        info->name = XInternAtom(m_display, ("monitor-" + std::to_string(number++)).c_str(), False);
+        info->primary = monitor.primary;
+        info->automatic = False;
+        info->x = monitor.x;
+        info->y = monitor.y;
+        info->width = monitor.width;
+        info->height = monitor.height;
+        // 96 pixels to the inch.
+        info->mwidth = monitor.width * 254 / 960;
+        info->mheight = monitor.height * 254 / 960;
+        if (first)
+            info->outputs[0] = resources->outputs[0];
+        XRRSetMonitor(m_display, root, info);
+        XRRFreeMonitors(info);
+    }
+    XRRFreeScreenResources(resources);
+    XSync(m_display, False);
 }
 
 // Starts the window manager and waits until it has taken the screen, which

@@ -24,6 +24,12 @@ inline constexpr int SCREEN_WIDTH = 1280;
 inline constexpr int SCREEN_HEIGHT = 1024;
 
 // How a test's X server is started.
+// A monitor of a desktop's layout, on the root window.
+struct Monitor {
+    int x, y, width, height;
+    bool primary = false;
+};
+
 struct ServerOptions {
     int dpi = 96;
     int width = SCREEN_WIDTH, height = SCREEN_HEIGHT; // of the screen
@@ -39,6 +45,12 @@ struct ServerOptions {
     // A running X server to use instead (":N"), with its window manager:
     // nothing is started, and the session closes only its connection.
     std::string display {};
+    // Xvfb's further arguments ("-extension", "RANDR").
+    std::vector<std::string> server_arguments {};
+    // RandR 1.5 monitors set before the window manager starts, in this
+    // order, as xrandr --setmonitor sets them; the first takes the server's
+    // one output, so that the server's own monitor for it goes.
+    std::vector<Monitor> monitors {};
 };
 
 struct Geometry {
@@ -105,6 +117,7 @@ public:
 private:
     void start_xvfb(const ServerOptions& options);
     void start_window_manager(const std::string& name);
+    void set_monitors(const std::vector<Monitor>& monitors);
     void wait_until_windows_are_managed(std::chrono::steady_clock::time_point deadline);
     void take_events();
 
