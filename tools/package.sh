@@ -4,7 +4,7 @@
 # (set-up asks sudo for apt alone).
 #   package.sh          the Debian source package (debian/) and, from it,
 #                       the binary package, in build-package/:
-#                       mapview_<version>.dsc and .tar.xz,
+#                       mapview_<version>+deb<release>.dsc and .tar.xz,
 #                       mapview_<version>+deb<release>_amd64.deb
 #   package.sh windows [CMAKE_OPTION...]
 #                       the Windows build (tools/windows_build.sh) and,

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh windows
 configure_windows_build "$@" >/dev/null
 cmake --build "$WINDOWS_BUILD" -j"$(nproc)"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
+version=$(bash tools/changelog.sh version)
 name="mapview-$version"
 stage="$WINDOWS_BUILD/stage/$name"
 # Two builds of the same tree give the same bytes: strip stamps the

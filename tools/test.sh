@@ -33,6 +33,7 @@ ctest --test-dir build-release --output-on-failure -j"$jobs" -L unit
 step "Debian package: source and binary, their checks, and a second build that must give the same bytes"
 bash tools/package.sh
 bash tests/package/check_package.sh build-package
+bash tests/package/check_source_package.sh build-package
 bash tests/package/check_reproducible.sh debian
 
 # MAPVIEW_TEST_WINDOWS=0 leaves the Windows part out (about 5 minutes).

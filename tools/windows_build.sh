@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The Windows build's folder (the one place it is named; CMake reads its
-# default from here) and its configuration: mingw-w64, Release, with any
+# The Windows build's folder (the one place it is named; CMake sources this
+# file for its default) and its configuration: mingw-w64, Release, with any
 # further CMake options. Sourced from the top of the tree.
 WINDOWS_BUILD=build-windows
 configure_windows_build() {

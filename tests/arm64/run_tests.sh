@@ -32,7 +32,8 @@ printf '#!/bin/sh\nexec qemu-aarch64 %q "$@"\n' "$(pwd)/build-arm64/bin/mapview"
 chmod 755 "$under_qemu"
 MAPVIEW_UNDER_TEST=$under_qemu bash tests/support/run_selected_tests.sh build-arm64/host/bin/e2e_tests \
   WindowTest.OpensTheFixedWindowAndShowsTheStatusLine WindowTest.ClosingTheWindowEndsTheProgramWithExitCodeZero \
-  DragTest.LeftDragFollowsThePointerClampsAndGoesOnOutsideTheWindow DragTest.ClientAreaShowsTheTilesAtTheReportedOffset
+  DragTest.LeftDragFollowsThePointerClampsAndGoesOnOutsideTheWindow DragTest.ClientAreaShowsTheTilesAtTheReportedOffset \
+  MonitorsTest/MonitorsTest.WindowSitsAtTheDefinedPlaceOnThePrimaryMonitor/0
 
 step "arm64 Debian package and its checks"
 bash tools/package_arm64.sh

@@ -9,23 +9,24 @@
 #   check_reproducible.sh windows   the Windows build (tools/package.sh
 #                                   windows): mapview.exe, the zip and the
 #                                   installer
-# Both builds take the same source date: the Debian package's is the
-# changelog's, as dpkg-buildpackage takes it; the Windows packages' is
-# tools/source_date.sh's. Where a file differs, the files inside it that
+# Both builds take the same source date, the changelog's newest entry's
+# (tools/source_date.sh), as dpkg-buildpackage takes it. Where a file differs, the files inside it that
 # differ are named.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 kind=${1:?usage: $0 debian|windows}
-version=$(sed -n '1s/^mapview (\([^)]*\)).*/\1/p' debian/changelog)
 case "$kind" in
   debian)
     first=build-package
+    # The version the build was made for, its release's included.
+    version=$(bash tools/changelog.sh version build-package/mapview-*/debian/changelog)
     files=("mapview_$version.dsc" "mapview_$version.tar.xz")
     for deb in build-package/mapview*_*.deb; do files+=("$(basename "$deb")"); done
     ;;
   windows)
     . tools/windows_build.sh
     first=$WINDOWS_BUILD
+    version=$(bash tools/changelog.sh version)
     files=("bin/mapview.exe" "stage/mapview-$version/mapview.exe" "mapview-$version-win64.zip" "mapview-$version-setup.exe")
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(bash tools/source_date.sh)}
     ;;
