@@ -34,7 +34,7 @@ TEST_PACKAGES=(
   # The boxes' text in other scripts: fonts for them, and Pango's own tool
   # that draws the reference.
   fonts-droid-fallback fontconfig pango1.0-tools
-  clang clang-tidy libclang-rt-dev
+  clang clang-tidy libclang-rt-dev python3
   lintian devscripts desktop-file-utils appstream
 )
 # The cross toolchain and qemu, the build machine's own end-to-end
