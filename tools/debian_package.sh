@@ -9,7 +9,8 @@
 # 12 or 13 the copy's changelog gets an entry for that release
 # (<version>+deb<release>), as Debian versions a package built for a stable
 # release, since the libraries it depends on differ between releases; the
-# source, the .changes and the binary all say that version. Needs what
+# source, the .changes and the binary all say that version. The build's
+# log is FOLDER/mapview_<version>.build. Needs what
 # `setup.sh package` installs; runs as the user (no root: the package's
 # rules need none).
 set -euo pipefail
@@ -53,4 +54,7 @@ trap - EXIT
 # The file modes that the clone's umask gave do not reach the package.
 chmod -R u+rwX,go=rX "$source"
 cd "$source"
-dpkg-buildpackage -us -uc -j"$(nproc)" "$@"
+# The build's log beside the packages, as Debian's builders keep it, for
+# blhc to read the compiler's flags from.
+set -o pipefail
+dpkg-buildpackage -us -uc -j"$(nproc)" "$@" 2>&1 | tee "$target/mapview_$version.build"

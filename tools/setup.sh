@@ -35,13 +35,13 @@ TEST_PACKAGES=(
   # that draws the reference.
   fonts-droid-fallback fontconfig pango1.0-tools
   clang clang-tidy libclang-rt-dev python3
-  lintian devscripts desktop-file-utils appstream
+  lintian devscripts blhc desktop-file-utils appstream
 )
 # The cross toolchain and qemu, the build machine's own end-to-end
 # harness, which drives the arm64 viewer, and the package checks;
 # ARM64_TARGET_PACKAGES are arm64's own.
 ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user libgtest-dev libxtst-dev libxdamage-dev libstb-dev xvfb
-  lintian devscripts desktop-file-utils appstream)
+  lintian devscripts blhc desktop-file-utils appstream)
 ARM64_TARGET_PACKAGES=(pkgconf libx11-dev libxrandr-dev libxinerama-dev libxft-dev libpango1.0-dev libgtest-dev libstb-dev libstdc++6)
 
 case "$use" in

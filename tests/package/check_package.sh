@@ -52,7 +52,7 @@ depends_on_x_libraries_and_a_font() {
     && "$depends," =~ (^|\ )fonts-dejavu-core[\ ,] ]]
 }
 run lintian_clean "$deb" "${dbgsyms[0]}" "${sources[@]}"
-run bash "$(dirname "$0")/check_hardening.sh" "$deb" "${dbgsyms[0]}"
+run bash "$(dirname "$0")/check_hardening.sh" "$folder"/mapview_*.build "$deb" "${dbgsyms[0]}"
 run depends_on_x_libraries_and_a_font
 run desktop-file-validate "$contents"/usr/share/applications/*.desktop
 run appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
