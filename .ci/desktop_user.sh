@@ -97,8 +97,8 @@ if [ -n "$owned_by_root" ]; then
 fi
 say "no file of the clone belongs to root"
 
-say "the package, installed with sudo and run from PATH"
-terminal "bash tests/package/check_installed.sh"
+say "the package's own tests (debian/tests), through autopkgtest with sudo, run as the user"
+terminal "bash tests/package/run_autopkgtest.sh"
 
 # Many machines let their user in without a password (NOPASSWD, beside the
 # sudo group's rule): set-up then asks for none, also with no terminal.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Inside a fresh root, as root, as in a root shell, where set-up runs apt
 # itself: the arm64 tests and package (tests/arm64/run_tests.sh), the
-# amd64 package installed and run, then `bash tools/setup.sh remove`, which
+# amd64 package's own tests (debian/tests) through autopkgtest, then `bash tools/setup.sh remove`, which
 # must leave the packages and architectures the machine had before.
 set -euo pipefail
 say() { echo "root-shell: $* ($(date +%T))"; }
@@ -12,13 +12,9 @@ architectures_before=$(dpkg --print-foreign-architectures)
 
 say "bash tests/arm64/run_tests.sh"
 bash tests/arm64/run_tests.sh
-say "bash tools/package.sh, installed and run"
+say "bash tools/package.sh, and the package's own tests through autopkgtest"
 bash tools/package.sh
-# The installed program is driven by the end-to-end tests, which the test
-# command builds elsewhere.
-cmake -S . -B build -DMAPVIEW_TESTS=ON >/dev/null
-cmake --build build -j"$(nproc)" --target e2e_tests >/dev/null
-bash tests/package/check_installed.sh
+bash tests/package/run_autopkgtest.sh
 
 say "the package purged; bash tools/setup.sh remove"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq mapview >/dev/null

@@ -36,12 +36,14 @@ TEST_PACKAGES=(
   fonts-droid-fallback fontconfig pango1.0-tools
   clang clang-tidy libclang-rt-dev python3
   lintian devscripts blhc desktop-file-utils appstream
+  # The package's own tests, as Debian's CI runs them (CI's fresh roots).
+  autopkgtest
 )
 # The cross toolchain and qemu, the build machine's own end-to-end
 # harness, which drives the arm64 viewer, and the package checks;
 # ARM64_TARGET_PACKAGES are arm64's own.
 ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user libgtest-dev libxtst-dev libxdamage-dev libstb-dev xvfb
-  lintian devscripts blhc desktop-file-utils appstream)
+  lintian devscripts blhc desktop-file-utils appstream autopkgtest)
 ARM64_TARGET_PACKAGES=(pkgconf libx11-dev libxrandr-dev libxinerama-dev libxft-dev libpango1.0-dev libgtest-dev libstb-dev libstdc++6)
 
 case "$use" in
