@@ -20,7 +20,7 @@ checked=(-DMAPVIEW_TESTS=ON -DMAPVIEW_BENCH=ON -DMAPVIEW_WERROR=ON)
 step "build and test (g++, RelWithDebInfo)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${checked[@]}"
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
 
 step "static checks (clang-tidy on every program source the build compiles)"
 bash tools/clang_tidy.sh build
@@ -28,7 +28,7 @@ bash tools/clang_tidy.sh build
 step "Release build, unit tests without BMP Suite (g++)"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${checked[@]}" -DMAPVIEW_BMPSUITE_DIR=
 cmake --build build-release -j"$jobs"
-ctest --test-dir build-release --output-on-failure -j"$jobs" -L unit
+ctest --test-dir build-release --no-tests=error --output-on-failure -j"$jobs" -L unit
 
 step "Debian package: source and binary, their checks, and a second build that must give the same bytes"
 bash tools/package.sh
@@ -53,5 +53,5 @@ step "sanitizers and fuzzing (clang)"
 cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON -DMAPVIEW_SANITIZE=ON -DMAPVIEW_FUZZ=ON
 cmake --build build-check -j"$jobs"
-ctest --test-dir build-check --output-on-failure -j"$jobs" -L "unit|e2e|fuzz"
+ctest --test-dir build-check --no-tests=error --output-on-failure -j"$jobs" -L "unit|e2e|fuzz"
 step "done"

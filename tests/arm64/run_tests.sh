@@ -20,7 +20,7 @@ step "arm64 build, and its unit tests under qemu"
 cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
   -DMAPVIEW_TESTS=ON -DMAPVIEW_WERROR=ON
 cmake --build build-arm64 -j"$jobs"
-ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -L unit
+ctest --test-dir build-arm64 --no-tests=error --output-on-failure -j"$jobs" -L unit
 
 step "the arm64 viewer under qemu, driven by this machine's end-to-end tests"
 # A build of this machine's own for the tests, apart from the developer's.
