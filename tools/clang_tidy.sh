@@ -38,11 +38,12 @@ if [[ "$compiler" == *mingw32* ]]; then
   done < <("$compiler" -E -x c++ -v - </dev/null 2>&1 \
     | sed -n '/#include <...> search starts here/,/End of search list/p' | grep '^ ')
 fi
-# clang's count of each file's warnings ("N warnings generated.") is no
-# finding: what is left is.
+# One file to each clang-tidy, which counts its way through several
+# ("[1/4] Processing file …"); clang's count of a file's warnings ("N
+# warnings generated.") is no finding either: what is left is.
 set +e
 tail -n +2 <<<"$listing" | tr '\n' '\0' \
-  | xargs -0 -P"$(nproc)" -n4 clang-tidy -p "$build" --quiet "${arguments[@]}" 2>&1 \
+  | xargs -0 -P"$(nproc)" -n1 clang-tidy -p "$build" --quiet "${arguments[@]}" 2>&1 \
   | grep -Ev '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
 tidy=${PIPESTATUS[2]}
 set -e
