@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 folder=${1:?usage: $0 FOLDER}
-passed=0 failures=0
+passed=0 failures=0 skipped=0
 check() {
   if "$@"; then echo "source: $*"; passed=$((passed + 1)); else echo "source: FAILED: $*"; failures=$((failures + 1)); fi
 }
@@ -41,6 +41,9 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
   stray_left_out() { ! bash tools/tree_files.sh | tr '\0' '\n' | grep -qx "$stray"; }
   check stray_left_out
   rm -f "$stray"
+else
+  echo "source: skipped: what git tracks, in a copy of the tree that is no git checkout"
+  skipped=2
 fi
 
 # A folder the script did not make is left as it is.
@@ -52,5 +55,5 @@ check test -e "$others/someone-elses-file"
 check refuses .
 check refuses /
 rm -rf "$others"
-echo "source: $passed passed, $failures failed"
+echo "source: $passed passed, $failures failed, $skipped skipped"
 [ "$failures" -eq 0 ]

@@ -15,6 +15,19 @@ if [ "$(id -u)" != 0 ]; then
   as_root=(sudo)
   as_user=(--user "$(id -un)")
 fi
-trap '"${as_root[@]}" rm -rf "$out"' EXIT
+# autopkgtest asks apt for what the tests depend on, which marks each of
+# those packages as installed by hand where set-up had them installed as
+# dependencies; they get their mark back, so that set-up can remove them.
+apt-mark showauto | LC_ALL=C sort >"$out/auto-before"
+give_marks_back() {
+  local taken
+  taken=$(apt-mark showmanual | LC_ALL=C sort | LC_ALL=C comm -12 "$out/auto-before" -)
+  if [ -n "$taken" ]; then
+    # shellcheck disable=SC2086
+    "${as_root[@]}" apt-mark auto $taken >/dev/null
+  fi
+  "${as_root[@]}" rm -rf "$out"
+}
+trap give_marks_back EXIT
 echo "installed: ${as_root[*]} autopkgtest ${as_user[*]} ${changes[0]} -- null"
 "${as_root[@]}" autopkgtest "${as_user[@]}" --output-dir "$out/results" "${changes[0]}" -- null
