@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The program's message boxes: modal dialogs captioned with the caption
 // given, owned by the main window and centred on it where it shows, on the
-// primary monitor before that. The thread's other events go on inside a box. (X11
-// has no window of the application's own, as Windows does: the main window
-// stands for the application, so that window managers keep the box above
-// it and group the two; the Windows build's boxes are task-modal instead.)
+// primary monitor before that. The thread's other events go on inside a
+// box. (X11 has no window of the application's own, as Windows does: the
+// main window stands for the application, so that window managers keep the
+// box above it and group the two; the Windows build's boxes are task-modal
+// instead.)
 #pragma once
 
 #include "event_loop.h"
