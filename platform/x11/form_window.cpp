@@ -69,8 +69,9 @@ FormWindow::FormWindow(const X11Connection& connection, EventLoop& loop, std::ve
           settings.top + connection.primary_monitor.y, settings.client_width, settings.client_height)
 {
     TopLevelSettings top_level;
-    top_level.x = settings.left + m_x.primary_monitor.x;
-    top_level.y = settings.top + m_x.primary_monitor.y;
+    XPoint place = m_frame.client_place();
+    top_level.x = place.x;
+    top_level.y = place.y;
     top_level.width = m_width;
     top_level.height = m_height;
     top_level.background = settings.color;

@@ -17,9 +17,9 @@ XRectangle rectangle(int x, int y, int width, int height)
 
 std::optional<XRectangle> randr_monitor(Display* display, int screen)
 {
-    int event_base = 0, error_base = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor)
-        || major < 1 || (major == 1 && minor < 5))
+    // No RANDR at all reads as no version.
+    int major = 0, minor = 0;
+    if (!XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
         return std::nullopt;
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);

@@ -30,9 +30,12 @@ public:
     {
         fs::create_directory(m_top);
         m_back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        enter(m_top.c_str());
-        while (m_depth * (LEVEL.size() + 1) <= PATH_MAX)
-            enter(LEVEL.c_str());
+        check(::chdir(m_top.c_str()), "chdir");
+        while (m_depth * (LEVEL.size() + 1) <= PATH_MAX) {
+            check(::mkdir(LEVEL.c_str(), 0700), "mkdir");
+            check(::chdir(LEVEL.c_str()), "chdir");
+            ++m_depth;
+        }
     }
     ~DeepFolder()
     {
@@ -51,14 +54,10 @@ public:
     DeepFolder& operator=(const DeepFolder&) = delete;
 
 private:
-    void enter(const char* name)
+    static void check(int result, const char* call)
     {
-        if (name != m_top.c_str() && ::mkdir(name, 0700) != 0)
-            throw std::runtime_error(std::string("mkdir: ") + std::strerror(errno));
-        if (::chdir(name) != 0)
-            throw std::runtime_error(std::string("chdir: ") + std::strerror(errno));
-        if (name != m_top.c_str())
-            ++m_depth;
+        if (result != 0)
+            throw std::runtime_error(std::string(call) + ": " + std::strerror(errno));
     }
 
     inline static const std::string LEVEL = std::string(200, 'd');

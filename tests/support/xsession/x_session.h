@@ -23,13 +23,13 @@ using namespace std::chrono_literals;
 inline constexpr int SCREEN_WIDTH = 1280;
 inline constexpr int SCREEN_HEIGHT = 1024;
 
-// How a test's X server is started.
 // A monitor of a desktop's layout, on the root window.
 struct Monitor {
     int x, y, width, height;
     bool primary = false;
 };
 
+// How a test's X server is started.
 struct ServerOptions {
     int dpi = 96;
     int width = SCREEN_WIDTH, height = SCREEN_HEIGHT; // of the screen
