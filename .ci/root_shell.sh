@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Inside a fresh root, as root, as in a root shell, where set-up runs apt
 # itself: the arm64 tests and package (tests/arm64/run_tests.sh), the
-# amd64 package's own tests (debian/tests) through autopkgtest, then `bash tools/setup.sh remove`, which
-# must leave the packages and architectures the machine had before.
+# amd64 package's own tests (debian/tests) through autopkgtest, then `bash
+# tools/setup.sh remove`, which must leave the packages and architectures
+# the machine had before.
 set -euo pipefail
 say() { echo "root-shell: $* ($(date +%T))"; }
 packages() { dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' | awk '$1 != "un" { print $2 }' | sort; }

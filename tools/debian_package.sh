@@ -22,7 +22,7 @@ shift
 mark=.made-by-debian-package
 target=$(realpath -m "$folder")
 top=$(pwd -P)
-if [ "$target" = / ] || [ "$target" = "$top" ] || [[ "$top/" == "$target/"* ]] \
+if [ "$target" = / ] || [[ "$top/" == "$target/"* ]] \
   || { [ -d "$target" ] && [ ! -e "$target/$mark" ] && [ -n "$(ls -A "$target")" ]; } \
   || { [ -e "$target" ] && [ ! -d "$target" ]; }; then
   echo "$0: $folder is not a folder this script made; not removing it" >&2
@@ -56,5 +56,4 @@ chmod -R u+rwX,go=rX "$source"
 cd "$source"
 # The build's log beside the packages, as Debian's builders keep it, for
 # blhc to read the compiler's flags from.
-set -o pipefail
 dpkg-buildpackage -us -uc -j"$(nproc)" "$@" 2>&1 | tee "$target/mapview_$version.build"

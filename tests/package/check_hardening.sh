@@ -34,10 +34,11 @@ compiled_with() {
 }
 # hardening-check names amd64's "Control flow integrity" and arm64's
 # "Branch Protection", and looks for both on either.
-case "$(dpkg-deb -f "$deb" Architecture)" in
+architecture=$(dpkg-deb -f "$deb" Architecture)
+case "$architecture" in
   amd64) control_flow=-fcf-protection own="Control flow integrity" other="Branch Protection" ;;
   arm64) control_flow=-mbranch-protection=standard own="Branch Protection" other="Control flow integrity" ;;
-  *) echo "hardening: no check for $(dpkg-deb -f "$deb" Architecture)" >&2; exit 1 ;;
+  *) echo "hardening: no check for $architecture" >&2; exit 1 ;;
 esac
 report=$(hardening-check "$program" 2>/dev/null || true)
 echo "$report"

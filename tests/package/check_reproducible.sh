@@ -10,8 +10,8 @@
 #                                   windows): mapview.exe, the zip and the
 #                                   installer
 # Both builds take the same source date, the changelog's newest entry's
-# (tools/source_date.sh), as dpkg-buildpackage takes it. Where a file differs, the files inside it that
-# differ are named.
+# (tools/source_date.sh), as dpkg-buildpackage takes it. Where a file
+# differs, the files inside it that differ are named.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 kind=${1:?usage: $0 debian|windows}
